@@ -1,0 +1,121 @@
+#include "tests/support/recording_gl.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <initializer_list>
+
+namespace {
+
+std::vector<GlCall> g_calls;
+bool g_recording = true;
+GLuint g_nextTexture = 1;
+
+void Record(const char* name, std::initializer_list<double> args) {
+  if (g_recording) g_calls.push_back({name, args});
+}
+
+}  // namespace
+
+namespace recording_gl {
+
+void Clear() {
+  g_calls.clear();
+  g_nextTexture = 1;
+}
+void SetRecording(bool enabled) { g_recording = enabled; }
+const std::vector<GlCall>& Calls() { return g_calls; }
+
+std::vector<GlCall> CallsNamed(std::string_view name) {
+  std::vector<GlCall> out;
+  for (const GlCall& c : g_calls)
+    if (c.Name == name) out.push_back(c);
+  return out;
+}
+
+std::size_t Count(std::string_view name) { return CallsNamed(name).size(); }
+
+std::size_t Find(std::string_view name, std::size_t from) {
+  for (std::size_t i = from; i < g_calls.size(); ++i)
+    if (g_calls[i].Name == name) return i;
+  return g_calls.size();
+}
+
+std::vector<std::string> Names() {
+  std::vector<std::string> out;
+  for (const GlCall& c : g_calls) out.push_back(c.Name);
+  return out;
+}
+
+}  // namespace recording_gl
+
+extern "C" {
+
+void glBegin(GLenum mode) { Record("glBegin", {double(mode)}); }
+void glEnd() { Record("glEnd", {}); }
+void glVertex2f(GLfloat x, GLfloat y) { Record("glVertex", {x, y, 0}); }
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { Record("glVertex", {x, y, z}); }
+void glVertex3d(GLdouble x, GLdouble y, GLdouble z) { Record("glVertex", {x, y, z}); }
+void glTexCoord2i(GLint s, GLint t) { Record("glTexCoord", {double(s), double(t)}); }
+void glTexCoord2f(GLfloat s, GLfloat t) { Record("glTexCoord", {s, t}); }
+void glTexCoord2d(GLdouble s, GLdouble t) { Record("glTexCoord", {s, t}); }
+void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { Record("glColor", {r, g, b, a}); }
+void glColor4d(GLdouble r, GLdouble g, GLdouble b, GLdouble a) { Record("glColor", {r, g, b, a}); }
+void glClear(GLbitfield mask) { Record("glClear", {double(mask)}); }
+void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { Record("glClearColor", {r, g, b, a}); }
+void glClearDepth(GLclampd d) { Record("glClearDepth", {d}); }
+void glFlush() { Record("glFlush", {}); }
+void glFinish() { Record("glFinish", {}); }
+void glBlendFunc(GLenum s, GLenum d) { Record("glBlendFunc", {double(s), double(d)}); }
+void glEnable(GLenum cap) { Record("glEnable", {double(cap)}); }
+void glDisable(GLenum cap) { Record("glDisable", {double(cap)}); }
+void glShadeModel(GLenum mode) { Record("glShadeModel", {double(mode)}); }
+void glHint(GLenum target, GLenum mode) { Record("glHint", {double(target), double(mode)}); }
+void glTexParameterf(GLenum target, GLenum name, GLfloat v) {
+  Record("glTexParameter", {double(target), double(name), v});
+}
+void glTexParameteri(GLenum target, GLenum name, GLint v) {
+  Record("glTexParameter", {double(target), double(name), double(v)});
+}
+void glTexEnvf(GLenum target, GLenum name, GLfloat v) { Record("glTexEnv", {double(target), double(name), v}); }
+void glTexEnvi(GLenum target, GLenum name, GLint v) {
+  Record("glTexEnv", {double(target), double(name), double(v)});
+}
+void glGenTextures(GLsizei n, GLuint* names) {
+  for (GLsizei i = 0; i < n; ++i) names[i] = g_nextTexture++;
+  Record("glGenTextures", {double(n), double(names[0])});
+}
+void glDeleteTextures(GLsizei n, const GLuint* names) { Record("glDeleteTextures", {double(n), double(names[0])}); }
+void glBindTexture(GLenum target, GLuint name) { Record("glBindTexture", {double(target), double(name)}); }
+void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border,
+                  GLenum format, GLenum type, const void*) {
+  Record("glTexImage2D", {double(target), double(level), double(internal), double(w), double(h),
+                          double(border), double(format), double(type)});
+}
+void glPixelStorei(GLenum name, GLint v) { Record("glPixelStorei", {double(name), double(v)}); }
+void glMatrixMode(GLenum mode) { Record("glMatrixMode", {double(mode)}); }
+void glLoadIdentity() { Record("glLoadIdentity", {}); }
+void glPushMatrix() { Record("glPushMatrix", {}); }
+void glPopMatrix() { Record("glPopMatrix", {}); }
+void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
+  Record("glOrtho", {l, r, b, t, n, f});
+}
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { Record("glTranslate", {x, y, z}); }
+void glTranslated(GLdouble x, GLdouble y, GLdouble z) { Record("glTranslate", {x, y, z}); }
+void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) { Record("glRotate", {a, x, y, z}); }
+void glRotated(GLdouble a, GLdouble x, GLdouble y, GLdouble z) { Record("glRotate", {a, x, y, z}); }
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
+  Record("glViewport", {double(x), double(y), double(w), double(h)});
+}
+void glLineWidth(GLfloat w) { Record("glLineWidth", {w}); }
+void glPointSize(GLfloat s) { Record("glPointSize", {s}); }
+GLenum glGetError() { return GL_NO_ERROR; }
+void glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void*) {
+  Record("glReadPixels", {double(x), double(y), double(w), double(h), double(format), double(type)});
+}
+
+void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
+  Record("gluPerspective", {fovy, aspect, zNear, zFar});
+}
+
+}  // extern "C"
