@@ -1,0 +1,13 @@
+#pragma once
+// What the setup dialog hands to the show.
+#include <cstdint>
+
+struct LaunchSettings {
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  std::int32_t RefreshRate = 0;
+  std::int32_t BitsPerPixel = 0;
+  bool VerticalSync = false;
+  bool Windowed = false;
+  bool Cancelled = false;  // left the dialog without "Demo!"
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The loading sequence: audio output, fixed OpenGL state, the loader tune and progress bar while
+// every resource is loaded, the initial demo state, then the creak. And the shutdown.
+#include <cstdint>
+
+#include "assets/sound.h"
+#include "assets/stroke_animation.h"
+#include "window/gl_window.h"
+
+extern GLWindow* MainWindow;
+extern KeyState* Keys;
+extern SoundHandle MainMusic;
+extern SoundHandle CreakSound;
+extern SoundHandle LoaderMusic;  // no step assigns it; the shutdown still stops and frees it
+
+extern std::uint32_t PoleTexture, LogoTexture, WildLogoTexture, SharpTitleTexture, BlurredTitleTexture,
+    DoorTexture, FigureTexture;
+extern PunktRita FigureAnim, DoorAnim, GreetingsAnim, CreditsAnim;
+
+bool InitializeDemo(GLWindow* window, KeyState* keys);
+// The fourteen steps of work behind the progress bar, in order: the main music's stream, the
+// seven textures, the four animations, the initial demo state, the creak's stream. `afterStep`
+// (may be null) runs after each step with its number, 1 to 14.
+void RunLoadingSteps(void (*afterStep)(int step));
+void ShutdownDemo();

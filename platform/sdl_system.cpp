@@ -1,0 +1,75 @@
+// Message boxes, the tick count and icons on SDL.
+#include <png.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assets/resource_catalogue.h"
+#include "platform/sdl_internal.h"
+
+namespace {
+
+MessageBoxObserver g_observer = nullptr;
+
+std::uint32_t ReadLE32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+
+// The largest image of an icon file whose images are stored as PNG.
+SDL_Surface* DecodeIcon(std::span<const std::uint8_t> file) {
+  if (file.size() < 6 || file[0] != 0 || file[1] != 0 || file[2] != 1 || file[3] != 0) return nullptr;
+  const unsigned count = file[4] | file[5] << 8;
+  std::span<const std::uint8_t> best;
+  unsigned bestSize = 0;
+  for (unsigned i = 0; i < count && 6 + 16 * (i + 1) <= file.size(); ++i) {
+    const std::uint8_t* entry = file.data() + 6 + 16 * i;
+    const unsigned size = entry[0] == 0 ? 256 : entry[0];
+    const std::uint32_t bytes = ReadLE32(entry + 8), offset = ReadLE32(entry + 12);
+    if (offset > file.size() || bytes > file.size() - offset || size <= bestSize) continue;
+    best = file.subspan(offset, bytes);
+    bestSize = size;
+  }
+  if (best.empty()) return nullptr;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, best.data(), best.size())) return nullptr;
+  image.format = PNG_FORMAT_RGBA;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) {
+    png_image_free(&image);
+    return nullptr;
+  }
+  if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return surface;
+}
+
+}  // namespace
+
+int ShowMessageBox(WindowHandle, const char* text, const char* caption, std::uint32_t style) {
+  if (g_observer) {
+    g_observer(text, caption, style);
+    return 1;
+  }
+  const Uint32 kind = (style & 0xF0) == kMessageBoxIconWarning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+  if (SDL_ShowSimpleMessageBox(kind, caption, text, nullptr) != 0) std::fprintf(stderr, "%s: %s\n", caption, text);
+  return 1;
+}
+
+void SetMessageBoxObserver(MessageBoxObserver observer) { g_observer = observer; }
+
+std::uint32_t TickCount() { return SDL_GetTicks(); }
+
+IconHandle LoadIconResource(ModuleInstance, const char* name) {
+  // Icons from the program's resources are shared and live as long as the process.
+  static std::map<std::string, PlatformIcon> loaded;
+  if (auto it = loaded.find(name); it != loaded.end()) return &it->second;
+  try {
+    SDL_Surface* surface = DecodeIcon(FindDataResource(name));
+    return surface ? &loaded.emplace(name, PlatformIcon{surface}).first->second : nullptr;
+  } catch (const ResourceNotFound&) {
+    return nullptr;
+  }
+}

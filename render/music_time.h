@@ -1,0 +1,10 @@
+#pragma once
+// The music runs at 140 beats per minute; every time constant of the show is a whole number of
+// sixteenths.
+
+constexpr double kSixteenth = 750.0 / 7.0;  // ms
+constexpr double kBeat = 4 * kSixteenth;
+constexpr double kBar = 16 * kSixteenth;
+
+// Milliseconds of main-music playback, read once per drawn frame.
+extern double MusicTime;

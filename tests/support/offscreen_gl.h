@@ -1,0 +1,38 @@
+#pragma once
+// A real OpenGL window drawn offscreen (SDL's offscreen driver on Mesa), made by the show's own
+// window layer, for tests that look at pixels.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "window/gl_window.h"
+
+struct Rgba {
+  std::uint8_t R, G, B, A;
+};
+
+class OffscreenGL {
+ public:
+  explicit OffscreenGL(int width = 800, int height = 600);
+  ~OffscreenGL();
+  OffscreenGL(const OffscreenGL&) = delete;
+  OffscreenGL& operator=(const OffscreenGL&) = delete;
+
+  bool Ok() const { return ok_; }
+  GLWindow& Window() { return window_; }
+  KeyState& Keys() { return keys_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // The back buffer as drawn so far; (0, 0) is the top-left pixel.
+  std::vector<Rgba> ReadPixels() const;
+  Rgba Pixel(const std::vector<Rgba>& pixels, int x, int y) const { return pixels[y * width_ + x]; }
+  bool SavePng(const std::string& path) const;
+
+ private:
+  int width_, height_;
+  bool ok_ = false;
+  ApplicationInfo appInfo_{};
+  KeyState keys_{};
+  GLWindow window_{};
+};

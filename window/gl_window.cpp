@@ -1,0 +1,197 @@
+#include "window/gl_window.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstring>
+
+#include "window/frame_loop.h"
+
+DisplaySettings SavedDisplayMode{};
+
+namespace {
+
+constexpr char kModeSwitchFailed[] = "Mode Switch Failed.\nRunning In Windowed Mode.";
+constexpr std::uintptr_t kBlackBrush = 12;
+
+PixelFormatRequest PixelFormatFor(const GLWindowInit& init) {
+  PixelFormatRequest request{};
+  request.Size = 40;
+  request.Version = 1;
+  request.Flags = kPixelDrawToWindow | kPixelSupportOpenGL | kPixelDoubleBuffer;
+  request.PixelType = kPixelTypeRgba;
+  request.ColorBits = static_cast<std::uint8_t>(init.BitsPerPixel);
+  request.DepthBits = 16;
+  request.LayerType = kMainPlane;
+  return request;
+}
+
+// Undoes what a failed creation made, newest first.
+bool FailCreation(GLWindow* window) {
+  if (window->RenderContext) {
+    DeleteRenderContext(window->RenderContext);
+    window->RenderContext = nullptr;
+  }
+  if (window->DeviceContext) {
+    ReleaseDeviceContext(window->Handle, window->DeviceContext);
+    window->DeviceContext = nullptr;
+  }
+  if (window->Handle) {
+    DestroyPlatformWindow(window->Handle);
+    window->Handle = nullptr;
+  }
+  // A switched display would otherwise stay switched, with the pointer hidden.
+  if (window->Init.IsFullScreen) {
+    ChangeDisplaySettings(&SavedDisplayMode, 0);
+    ShowPointer(true);
+  }
+  return false;
+}
+
+void SetKey(GLWindow* window, std::uintptr_t wParam, bool down) {
+  const auto code = static_cast<std::int32_t>(wParam);
+  if (code >= 0 && code <= 255) window->KeyTable->Down[code] = down;
+}
+
+}  // namespace
+
+bool RegisterDemoWindowClass(ApplicationInfo* appInfo) {
+  WindowClass windowClass{};
+  windowClass.Size = 48;
+  windowClass.Style = kClassHorizontalRedraw | kClassVerticalRedraw | kClassOwnDeviceContext;
+  windowClass.Procedure = DemoWindowProc;
+  windowClass.Instance = appInfo->Instance;
+  windowClass.Icon = LoadIconResource(appInfo->Instance, "ICONEN");
+  windowClass.Background = kBlackBrush;
+  windowClass.ClassName = appInfo->ClassName;
+  if (!RegisterWindowClass(windowClass)) {
+    ShowMessageBox(nullptr, "RegisterClassEx Failed!", "Error", kMessageBoxOk | kMessageBoxIconWarning);
+    return false;
+  }
+  return true;
+}
+
+bool CreateGLWindow(GLWindow* window) {
+  GLWindowInit& init = window->Init;
+  const PixelFormatRequest request = PixelFormatFor(init);
+  Rect rect{0, 0, init.Width, init.Height};
+  std::uint32_t style = kStyleOverlappedWindow;
+  std::uint32_t exStyle = kStyleExAppWindow;
+
+  if (init.IsFullScreen) {
+    EnumerateDisplaySettings(kCurrentSettings, &SavedDisplayMode);
+    if (SwitchDisplayMode(init.Width, init.Height, init.BitsPerPixel, init.RefreshRate)) {
+      ShowPointer(false);
+      style = kStylePopup;
+      exStyle |= kStyleExTopmost;
+    } else {
+      // The outer size, not the client area, is then the request.
+      ShowMessageBox(nullptr, kModeSwitchFailed, "Error", kMessageBoxOk | kMessageBoxIconWarning);
+      init.IsFullScreen = false;
+    }
+  } else {
+    AdjustWindowRectangle(&rect, kStyleOverlappedWindow, false, kStyleExAppWindow);
+  }
+
+  window->Handle = CreatePlatformWindow(exStyle, init.AppInfo->ClassName, init.Title, style, 0, 0,
+                                        rect.Right - rect.Left, rect.Bottom - rect.Top,
+                                        init.AppInfo->Instance, window);
+  if (!window->Handle) return FailCreation(window);
+  window->DeviceContext = GetDeviceContext(window->Handle);
+  if (!window->DeviceContext) return FailCreation(window);
+  const int format = ChoosePixelFormatFor(window->DeviceContext, &request);
+  if (format == 0 || !SetPixelFormatOf(window->DeviceContext, format, &request)) return FailCreation(window);
+  window->RenderContext = CreateRenderContext(window->DeviceContext);
+  if (!window->RenderContext) return FailCreation(window);
+  if (!MakeRenderContextCurrent(window->DeviceContext, window->RenderContext)) return FailCreation(window);
+
+  ShowPlatformWindow(window->Handle, kShowNormal);
+  window->IsVisible = true;
+  ResizeViewport(init.Width, init.Height);
+  std::memset(window->KeyTable->Down, 0, sizeof window->KeyTable->Down);
+  window->PreviousTime = static_cast<double>(TickCount());
+  return true;
+}
+
+bool DestroyGLWindow(GLWindow* window) {
+  if (window->Handle) {
+    if (window->DeviceContext) {
+      MakeRenderContextCurrent(window->DeviceContext, nullptr);
+      if (window->RenderContext) {
+        DeleteRenderContext(window->RenderContext);
+        window->RenderContext = nullptr;
+      }
+      ReleaseDeviceContext(window->Handle, window->DeviceContext);
+      window->DeviceContext = nullptr;
+    }
+    DestroyPlatformWindow(window->Handle);
+    window->Handle = nullptr;
+  }
+  if (window->Init.IsFullScreen) {
+    ChangeDisplaySettings(&SavedDisplayMode, 0);
+    ShowPointer(true);
+  }
+  return true;
+}
+
+bool SwitchDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel, std::int32_t refreshRate) {
+  DisplaySettings settings{};
+  settings.Size = kDisplaySettingsSize;
+  settings.Width = static_cast<std::uint32_t>(width);
+  settings.Height = static_cast<std::uint32_t>(height);
+  settings.BitsPerPixel = static_cast<std::uint32_t>(bitsPerPixel);
+  settings.Frequency = static_cast<std::uint32_t>(refreshRate);
+  settings.Fields = kFieldWidth | kFieldHeight | kFieldBitsPerPixel | kFieldFrequency;
+  return ChangeDisplaySettings(&settings, kChangeFullscreen) == kChangeSuccessful;
+}
+
+void ResizeViewport(std::int32_t width, std::int32_t height) {
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  // A client area dragged to zero height would make the aspect undefined.
+  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height > 0 ? height : 1), 1.0, 100.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+MessageResult DemoWindowProc(WindowHandle handle, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+  auto* window = static_cast<GLWindow*>(GetWindowUserData(handle));
+  switch (message) {
+    case kMsgCreate:
+      SetWindowUserData(handle, reinterpret_cast<const CreationParameters*>(lParam)->CreateParam);
+      return 0;
+    case kMsgSize:
+      if (!window) break;
+      if (wParam == kSizeMinimized) {
+        window->IsVisible = false;
+        return 0;
+      }
+      if (wParam == kSizeRestored || wParam == kSizeMaximized) {
+        window->IsVisible = true;
+        ResizeViewport(lParam & 0xFFFF, (lParam >> 16) & 0xFFFF);
+        return 0;
+      }
+      break;
+    case kMsgClose:
+      if (!window) break;
+      RequestQuit(window);
+      return 0;
+    case kMsgKeyDown:
+    case kMsgKeyUp:
+      if (!window) break;
+      SetKey(window, wParam, message == kMsgKeyDown);
+      return 0;
+    case kMsgSysCommand:
+      if (wParam == kSysCommandScreenSave || wParam == kSysCommandMonitorPower) return 0;
+      break;
+    case FullscreenToggleMessage:
+      if (!window) break;
+      Fullscreen = !Fullscreen;
+      PostWindowMessage(handle, kMsgQuit, 0, 0);
+      return 0;
+    default:
+      break;
+  }
+  return DefaultWindowProcedure(handle, message, wParam, lParam);
+}

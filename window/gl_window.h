@@ -1,0 +1,49 @@
+#pragma once
+// The show's window: class registration, a double-buffered OpenGL window (full screen or
+// windowed), the key table, viewport and projection, and teardown.
+#include <cstdint>
+
+#include "platform/platform.h"
+
+struct ApplicationInfo {
+  ModuleInstance Instance;
+  const char* ClassName;
+};
+
+// One flag per virtual-key code, set from key-down to key-up.
+struct KeyState {
+  bool Down[256];
+};
+
+struct GLWindowInit {
+  ApplicationInfo* AppInfo;
+  const char* Title;
+  std::int32_t Width;
+  std::int32_t Height;
+  std::int32_t BitsPerPixel;
+  bool IsFullScreen;  // cleared by CreateGLWindow when the mode switch is refused
+  std::int32_t RefreshRate;
+  bool VerticalSync;
+};
+
+struct GLWindow {
+  KeyState* KeyTable;
+  WindowHandle Handle;
+  DeviceContext DeviceContext;
+  RenderContext RenderContext;
+  GLWindowInit Init;
+  bool IsVisible;
+  double PreviousTime;  // clock value of the last drawn frame, ms
+};
+
+// The desktop's mode, saved before a full-screen switch and restored by DestroyGLWindow.
+extern DisplaySettings SavedDisplayMode;
+
+bool RegisterDemoWindowClass(ApplicationInfo* appInfo);
+bool CreateGLWindow(GLWindow* window);
+bool DestroyGLWindow(GLWindow* window);
+bool SwitchDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel, std::int32_t refreshRate);
+void ResizeViewport(std::int32_t width, std::int32_t height);
+MessageResult DemoWindowProc(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+
+constexpr std::uint32_t FullscreenToggleMessage = kMsgUser + 1;
