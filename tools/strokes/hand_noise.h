@@ -1,0 +1,16 @@
+// The unsteadiness of a drawing hand: strokes are cut into short steps and bent by a slow,
+// smooth wobble, so straight lines come out slightly alive before they are put on the grid.
+#pragma once
+
+#include "tools/strokes/polyline.h"
+#include "tools/strokes/rng.h"
+
+namespace strokes {
+
+// Every segment cut into equal steps no longer than `maxStep`; the original vertices stay.
+Polyline Densify(const Polyline& line, double maxStep);
+
+// Displaces each vertex by a smooth function of arc length of about `amplitude` grid units.
+Polyline Tremble(const Polyline& line, double amplitude, Rng& rng);
+
+}  // namespace strokes

@@ -1,0 +1,75 @@
+#include "tools/strokes/lettering.h"
+
+#include <cmath>
+
+namespace strokes {
+
+namespace {
+
+struct LetterPose {
+  double penX;
+  double baseline;
+  double scale;  // grid units per font unit
+  double tilt;
+};
+
+double Advance(const Glyph& glyph, double scale) { return (glyph.right - glyph.left) * scale; }
+
+Vec2 PlaceVertex(Vec2 v, const Glyph& glyph, const LetterPose& pose, const HandStyle& hand) {
+  const double width = glyph.right - glyph.left;
+  // Letter-local, origin at the middle of the letter on the baseline, y up.
+  const double lx = (v.x - glyph.left - width / 2) * pose.scale;
+  const double ly = (kHersheyBaseline - v.y) * pose.scale;
+  const double c = std::cos(pose.tilt), s = std::sin(pose.tilt);
+  const double rx = c * lx - s * ly + hand.slant * ly;
+  const double ry = s * lx + c * ly;
+  return {pose.penX + width / 2 * pose.scale + rx, pose.baseline - ry};
+}
+
+}  // namespace
+
+double LineWidth(const HersheyFont& font, const std::string& text, double capHeight, const HandStyle& hand) {
+  const double scale = capHeight / kHersheyCapHeight;
+  double width = 0.0;
+  for (char c : text)
+    width += c == ' ' ? Advance(font.Get(c), scale) * hand.wordSpace : Advance(font.Get(c), scale) + hand.tracking;
+  return width - hand.tracking;
+}
+
+std::vector<PenStroke> WriteLines(const HersheyFont& font, const std::vector<TextLine>& lines,
+                                  const HandStyle& hand, Rng& rng) {
+  std::vector<PenStroke> out;
+  PenLift nextLift = PenLift::First;
+  for (const TextLine& line : lines) {
+    const double scale = line.capHeight / kHersheyCapHeight;
+    const double startX = line.centreX - LineWidth(font, line.text, line.capHeight, hand) / 2;
+    const double slope = rng.Symmetric(hand.lineTilt);
+    const double wavePhase = rng.Angle();
+    const double waveLength = rng.Uniform(60.0, 120.0);
+    double penX = startX;
+    for (char c : line.text) {
+      const Glyph& glyph = font.Get(c);
+      if (c == ' ') {
+        penX += Advance(glyph, scale) * hand.wordSpace;
+        if (nextLift != PenLift::First && nextLift != PenLift::NextLine) nextLift = PenLift::NextWord;
+        continue;
+      }
+      const double wave = hand.baselineWave * std::sin(wavePhase + 2 * std::numbers::pi * (penX - startX) / waveLength);
+      LetterPose pose{penX, line.baseline + slope * (penX - startX) + wave + rng.Symmetric(hand.letterLift),
+                      scale * (1.0 + rng.Symmetric(hand.letterScale)), rng.Symmetric(hand.letterTilt)};
+      for (const Polyline& glyphStroke : glyph.strokes) {
+        PenStroke stroke;
+        stroke.lift = nextLift;
+        for (Vec2 v : glyphStroke) stroke.points.push_back(PlaceVertex(v, glyph, pose, hand));
+        out.push_back(stroke);
+        nextLift = PenLift::InLetter;
+      }
+      nextLift = PenLift::NextLetter;
+      penX += Advance(glyph, scale) + hand.tracking;
+    }
+    nextLift = out.empty() ? PenLift::First : PenLift::NextLine;
+  }
+  return out;
+}
+
+}  // namespace strokes

@@ -1,0 +1,23 @@
+// Puts polylines on the integer grid and keeps exactly as many points as the format allows,
+// dropping first the points that change the drawing least.
+#pragma once
+
+#include <vector>
+
+#include "tools/strokes/anim_file.h"
+#include "tools/strokes/polyline.h"
+
+namespace strokes {
+
+// Rounded and clamped into the grid, consecutive repeats removed.
+Stroke SnapToGrid(const Polyline& line, int width, int height);
+
+// For every vertex, how far the stroke would move without it (Douglas-Peucker order, never more
+// than the vertex that was kept before it); the two ends rank above everything.
+std::vector<double> VertexImportance(const Stroke& stroke);
+
+// Keeps the `total` most important points over all strokes, in their order; every stroke keeps
+// its two ends (a single-point stroke its one). Throws when `total` cannot be met.
+Frame KeepMostImportant(const std::vector<Stroke>& strokes, int total);
+
+}  // namespace strokes

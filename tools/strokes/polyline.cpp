@@ -1,0 +1,72 @@
+#include "tools/strokes/polyline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace strokes {
+
+double Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+double DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const double len2 = ab.x * ab.x + ab.y * ab.y;
+  if (len2 <= 0.0) return Distance(p, a);
+  const double t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0, 1.0);
+  return Distance(p, a + ab * t);
+}
+
+double PolylineLength(const Polyline& line) {
+  double length = 0.0;
+  for (size_t i = 1; i < line.size(); ++i) length += Distance(line[i - 1], line[i]);
+  return length;
+}
+
+Vec2 PointAlong(const Polyline& line, double t) {
+  if (line.size() == 1) return line.front();
+  double remaining = std::clamp(t, 0.0, 1.0) * PolylineLength(line);
+  for (size_t i = 1; i < line.size(); ++i) {
+    const double segment = Distance(line[i - 1], line[i]);
+    if (remaining <= segment && segment > 0.0) return line[i - 1] + (line[i] - line[i - 1]) * (remaining / segment);
+    remaining -= segment;
+  }
+  return line.back();
+}
+
+Polyline ResampleEvenly(const Polyline& line, int count) {
+  Polyline out;
+  for (int i = 0; i < count; ++i) out.push_back(PointAlong(line, static_cast<double>(i) / (count - 1)));
+  return out;
+}
+
+namespace {
+
+void SimplifyRange(const Polyline& line, size_t first, size_t last, double tolerance, std::vector<bool>& keep) {
+  double worst = -1.0;
+  size_t worstIndex = first;
+  for (size_t i = first + 1; i < last; ++i) {
+    const double d = DistanceToSegment(line[i], line[first], line[last]);
+    if (d > worst) {
+      worst = d;
+      worstIndex = i;
+    }
+  }
+  if (worst <= tolerance) return;
+  keep[worstIndex] = true;
+  SimplifyRange(line, first, worstIndex, tolerance, keep);
+  SimplifyRange(line, worstIndex, last, tolerance, keep);
+}
+
+}  // namespace
+
+Polyline Simplify(const Polyline& line, double tolerance) {
+  if (line.size() < 3) return line;
+  std::vector<bool> keep(line.size(), false);
+  keep.front() = keep.back() = true;
+  SimplifyRange(line, 0, line.size() - 1, tolerance, keep);
+  Polyline out;
+  for (size_t i = 0; i < line.size(); ++i)
+    if (keep[i]) out.push_back(line[i]);
+  return out;
+}
+
+}  // namespace strokes
