@@ -22,4 +22,7 @@ bool InitializeDemo(GLWindow* window, KeyState* keys);
 // seven textures, the four animations, the initial demo state, the creak's stream. `afterStep`
 // (may be null) runs after each step with its number, 1 to 14.
 void RunLoadingSteps(void (*afterStep)(int step));
+// Lowers the tune's global volume by 4 on every new row until it is silent, or until the tune
+// cannot reach another row (not playing, already over, or no tune at all).
+void FadeOutLoaderTune(SoundHandle tune);
 void ShutdownDemo();

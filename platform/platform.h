@@ -11,8 +11,8 @@ struct PlatformIcon;
 struct PlatformContext;
 
 using WindowHandle = PlatformWindow*;
-using DeviceContext = PlatformWindow*;  // a window draws through itself
-using RenderContext = PlatformContext*;
+using DeviceContextHandle = PlatformWindow*;  // a window draws through itself
+using RenderContextHandle = PlatformContext*;
 using IconHandle = PlatformIcon*;
 using ModuleInstance = void*;
 
@@ -174,14 +174,14 @@ std::int32_t ChangeDisplaySettings(const DisplaySettings* settings, std::uint32_
 int ShowPointer(bool show);  // returns the display counter, visible while >= 0
 
 // OpenGL on a window.
-DeviceContext GetDeviceContext(WindowHandle window);
-bool ReleaseDeviceContext(WindowHandle window, DeviceContext dc);
-int ChoosePixelFormatFor(DeviceContext dc, const PixelFormatRequest* request);  // 0 on failure
-bool SetPixelFormatOf(DeviceContext dc, int format, const PixelFormatRequest* request);
-RenderContext CreateRenderContext(DeviceContext dc);
-bool MakeRenderContextCurrent(DeviceContext dc, RenderContext rc);  // rc null: none current
-bool DeleteRenderContext(RenderContext rc);
-bool SwapDeviceBuffers(DeviceContext dc);
+DeviceContextHandle GetDeviceContext(WindowHandle window);
+bool ReleaseDeviceContext(WindowHandle window, DeviceContextHandle dc);
+int ChoosePixelFormatFor(DeviceContextHandle dc, const PixelFormatRequest* request);  // 0 on failure
+bool SetPixelFormatOf(DeviceContextHandle dc, int format, const PixelFormatRequest* request);
+RenderContextHandle CreateRenderContext(DeviceContextHandle dc);
+bool MakeRenderContextCurrent(DeviceContextHandle dc, RenderContextHandle rc);  // rc null: none current
+bool DeleteRenderContext(RenderContextHandle rc);
+bool SwapDeviceBuffers(DeviceContextHandle dc);
 // The swap-interval setter when the driver can set an interval, else null.
 SwapIntervalFunction LookupSwapIntervalFunction();
 

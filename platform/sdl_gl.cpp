@@ -62,18 +62,18 @@ bool GetClientSize(WindowHandle window, int* width, int* height) {
   return true;
 }
 
-DeviceContext GetDeviceContext(WindowHandle window) { return window; }
+DeviceContextHandle GetDeviceContext(WindowHandle window) { return window; }
 
-bool ReleaseDeviceContext(WindowHandle window, DeviceContext dc) { return window && window == dc; }
+bool ReleaseDeviceContext(WindowHandle window, DeviceContextHandle dc) { return window && window == dc; }
 
-int ChoosePixelFormatFor(DeviceContext dc, const PixelFormatRequest* request) {
+int ChoosePixelFormatFor(DeviceContextHandle dc, const PixelFormatRequest* request) {
   if (!dc || !request) return 0;
   const std::uint32_t needed = kPixelDrawToWindow | kPixelSupportOpenGL;
   if ((request->Flags & needed) != needed || request->PixelType != kPixelTypeRgba) return 0;
   return 1;  // the one format we offer: whatever the request describes
 }
 
-bool SetPixelFormatOf(DeviceContext dc, int format, const PixelFormatRequest* request) {
+bool SetPixelFormatOf(DeviceContextHandle dc, int format, const PixelFormatRequest* request) {
   if (!dc || format != 1 || dc->PixelFormatSet || dc->Native) return false;
   if (!sdl_platform::EnsureVideo()) return false;
   SDL_GL_ResetAttributes();
@@ -91,14 +91,14 @@ bool SetPixelFormatOf(DeviceContext dc, int format, const PixelFormatRequest* re
   return true;
 }
 
-RenderContext CreateRenderContext(DeviceContext dc) {
+RenderContextHandle CreateRenderContext(DeviceContextHandle dc) {
   if (!dc || !dc->PixelFormatSet) return nullptr;
   SDL_GLContext context = SDL_GL_CreateContext(dc->Native);
   if (!context) return nullptr;
   return new PlatformContext{context, dc};
 }
 
-bool MakeRenderContextCurrent(DeviceContext dc, RenderContext rc) {
+bool MakeRenderContextCurrent(DeviceContextHandle dc, RenderContextHandle rc) {
   if (!rc) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GL_MakeCurrent(dc ? dc->Native : nullptr, nullptr);
     return true;
@@ -107,14 +107,14 @@ bool MakeRenderContextCurrent(DeviceContext dc, RenderContext rc) {
   return SDL_GL_MakeCurrent(dc->Native, rc->Context) == 0;
 }
 
-bool DeleteRenderContext(RenderContext rc) {
+bool DeleteRenderContext(RenderContextHandle rc) {
   if (!rc) return false;
   SDL_GL_DeleteContext(rc->Context);
   delete rc;
   return true;
 }
 
-bool SwapDeviceBuffers(DeviceContext dc) {
+bool SwapDeviceBuffers(DeviceContextHandle dc) {
   if (!dc || !dc->Native) return false;
   SDL_GL_SwapWindow(dc->Native);
   return true;

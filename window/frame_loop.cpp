@@ -52,6 +52,8 @@ constexpr TimelineRow kTimeline[] = {
     {864, SceneCredits},    // to 216, the end of the show
 };
 
+constexpr int kTimelineRows = static_cast<int>(std::size(kTimeline));
+
 // Each bound lies a hair above k x 750/7, so the double nearest it still belongs to the earlier
 // row and the next larger double to the later one.
 bool Before(double musicTime, int sixteenth) { return musicTime <= sixteenth * 750.0 / 7.0; }
@@ -77,14 +79,16 @@ void RunMessagePump(GLWindow* window) {
 
 }  // namespace
 
+int TimelineRowFor(double musicTime) {
+  int row = 0;
+  while (row < kTimelineRows && !Before(musicTime, kTimeline[row].EndSixteenth)) ++row;
+  return row;
+}
+
 void RunTimeline(double musicTime, double timeStep) {
-  for (const TimelineRow& row : kTimeline) {
-    if (Before(musicTime, row.EndSixteenth)) {
-      row.Scene(timeStep);
-      return;
-    }
-  }
-  RequestQuit(MainWindow);
+  const int row = TimelineRowFor(musicTime);
+  if (row < kTimelineRows) kTimeline[row].Scene(timeStep);
+  else RequestQuit(MainWindow);
 }
 
 double DrawDemoFrame(GLWindow* window) {

@@ -17,3 +17,5 @@ double DrawDemoFrame(GLWindow* window);
 void PresentDemoFrame(GLWindow* window, double frameTime);
 // The scene routines for a music time: the timeline.
 void RunTimeline(double musicTime, double timeStep);
+// The timeline's row for a music time: 0 (logo) to 5 (credits), 6 from the end of the show on.
+int TimelineRowFor(double musicTime);

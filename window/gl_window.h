@@ -29,8 +29,8 @@ struct GLWindowInit {
 struct GLWindow {
   KeyState* KeyTable;
   WindowHandle Handle;
-  DeviceContext DeviceContext;
-  RenderContext RenderContext;
+  DeviceContextHandle DeviceContext;
+  RenderContextHandle RenderContext;
   GLWindowInit Init;
   bool IsVisible;
   double PreviousTime;  // clock value of the last drawn frame, ms

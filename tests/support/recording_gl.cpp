@@ -10,6 +10,8 @@ namespace {
 std::vector<GlCall> g_calls;
 bool g_recording = true;
 GLuint g_nextTexture = 1;
+GLint g_unpackAlignment = 4;
+std::vector<unsigned char> g_texImage;
 
 void Record(const char* name, std::initializer_list<double> args) {
   if (g_recording) g_calls.push_back({name, args});
@@ -22,7 +24,10 @@ namespace recording_gl {
 void Clear() {
   g_calls.clear();
   g_nextTexture = 1;
+  g_unpackAlignment = 4;
+  g_texImage.clear();
 }
+const std::vector<unsigned char>& LastTexImagePixels() { return g_texImage; }
 void SetRecording(bool enabled) { g_recording = enabled; }
 const std::vector<GlCall>& Calls() { return g_calls; }
 
@@ -88,11 +93,20 @@ void glGenTextures(GLsizei n, GLuint* names) {
 void glDeleteTextures(GLsizei n, const GLuint* names) { Record("glDeleteTextures", {double(n), double(names[0])}); }
 void glBindTexture(GLenum target, GLuint name) { Record("glBindTexture", {double(target), double(name)}); }
 void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border,
-                  GLenum format, GLenum type, const void*) {
+                  GLenum format, GLenum type, const void* pixels) {
+  if (g_recording && pixels) {
+    const std::size_t channels = format == GL_RGBA ? 4 : format == GL_RGB ? 3 : 1;
+    const std::size_t row = (w * channels + g_unpackAlignment - 1) / g_unpackAlignment * g_unpackAlignment;
+    const auto* bytes = static_cast<const unsigned char*>(pixels);
+    g_texImage.assign(bytes, bytes + row * h);
+  }
   Record("glTexImage2D", {double(target), double(level), double(internal), double(w), double(h),
                           double(border), double(format), double(type)});
 }
-void glPixelStorei(GLenum name, GLint v) { Record("glPixelStorei", {double(name), double(v)}); }
+void glPixelStorei(GLenum name, GLint v) {
+  if (name == GL_UNPACK_ALIGNMENT) g_unpackAlignment = v;
+  Record("glPixelStorei", {double(name), double(v)});
+}
 void glMatrixMode(GLenum mode) { Record("glMatrixMode", {double(mode)}); }
 void glLoadIdentity() { Record("glLoadIdentity", {}); }
 void glPushMatrix() { Record("glPushMatrix", {}); }

@@ -24,5 +24,7 @@ std::size_t Count(std::string_view name);
 std::size_t Find(std::string_view name, std::size_t from = 0);
 // The names of the calls in order, for checking a sequence.
 std::vector<std::string> Names();
+// The pixels of the last glTexImage2D, as uploaded (rows as the unpack alignment lays them out).
+const std::vector<unsigned char>& LastTexImagePixels();
 
 }  // namespace recording_gl

@@ -1,0 +1,174 @@
+#include "assets/loading.h"
+
+#include <GL/gl.h>
+
+#include <limits>
+
+#include "assets/png_texture.h"
+#include "assets/resource_catalogue.h"
+#include "render/overlay.h"
+#include "render/vector_math.h"
+#include "scenes/logo_scene.h"
+#include "scenes/pole_simulation.h"
+#include "window/frame_loop.h"
+
+GLWindow* MainWindow = nullptr;
+KeyState* Keys = nullptr;
+SoundHandle MainMusic = 0;
+SoundHandle CreakSound = 0;
+SoundHandle LoaderMusic = 0;
+
+std::uint32_t PoleTexture = 0, LogoTexture = 0, WildLogoTexture = 0, SharpTitleTexture = 0,
+              BlurredTitleTexture = 0, DoorTexture = 0, FigureTexture = 0;
+PunktRita FigureAnim, DoorAnim, GreetingsAnim, CreditsAnim;
+
+namespace {
+
+SwapIntervalFunction SwapIntervalEXT = nullptr;
+
+constexpr std::uint32_t kRamps = kSoundMusicRamps;
+
+// Audio handed over from memory is read in place: embedded resources live as long as the process.
+SoundHandle CreateStream(const char* name, std::uint32_t flags) {
+  const std::span<const std::uint8_t> bytes = FindDataResource(name);
+  return SoundStreamCreate(bytes.data(), static_cast<std::uint32_t>(bytes.size()), flags);
+}
+
+void SetInitialDemoState() {
+  constexpr double infinity = std::numeric_limits<double>::infinity();
+  SpiralPhase = 0;
+  LogoAlpha = 0;
+  GridAlpha = 0;
+  GridAngle = 0;
+  BoundsMin = MakeVec3(14, 14, -infinity);
+  BoundsMax = MakeVec3(364, 814, infinity);
+  for (PoleBall& ball : Balls) {
+    ball.Position = MakeVec3(50, 800, 0);
+    ball.Anchor = MakeVec3(50, 800, 0);
+    ball.Velocity = MakeVec3(0, 0, 0);
+  }
+  MusicStarted = false;
+  BallSpin = 0;
+  StrokeWobble = MakeVec3(0, 0, 1);
+}
+
+void DrawProgressBar(int step) {
+  const double w = step * 800.0 / 14;
+  glBegin(GL_QUADS);
+  glVertex3d(0, 240, 0);
+  glVertex3d(w, 240, 0);
+  glVertex3d(w, 360, 0);
+  glVertex3d(0, 360, 0);
+  glEnd();
+  SwapDeviceBuffers(MainWindow->DeviceContext);
+  glFlush();
+}
+
+void SetFixedGLState(const GLWindow& window) {
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_BLEND);
+  glShadeModel(GL_FLAT);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  SwapIntervalEXT = LookupSwapIntervalFunction();
+  if (SwapIntervalEXT) SwapIntervalEXT(window.Init.VerticalSync ? 1 : 0);
+  // No texture exists yet: these land on the default texture object.
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 10496.0f);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, 10496.0f);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, 9728.0f);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, 9728.0f);
+  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, 8448.0f);
+}
+
+SoundHandle StartLoaderTune() {
+  const std::span<const std::uint8_t> tune = FindDataResource("XM_MUSIK");
+  const SoundHandle handle = SoundMusicLoad(tune.data(), static_cast<std::uint32_t>(tune.size()), kRamps, 0);
+  SoundChannelPlay(handle, true);
+  return handle;
+}
+
+std::uint16_t CurrentRow(SoundHandle tune) { return static_cast<std::uint16_t>(SoundMusicGetOrderPosition(tune) >> 16); }
+
+}  // namespace
+
+void FadeOutLoaderTune(SoundHandle tune) {
+  std::uint16_t row = CurrentRow(tune);
+  for (;;) {
+    if (CurrentRow(tune) != row) {
+      const std::uint32_t volume = SoundMusicGetAttribute(tune, kSoundAttribGlobalVolume);
+      SoundMusicSetAttribute(tune, kSoundAttribGlobalVolume, volume >= 4 ? volume - 4 : 0);
+      row = CurrentRow(tune);
+    }
+    if (SoundMusicGetAttribute(tune, kSoundAttribGlobalVolume) < 1) return;
+    if (SoundChannelIsActive(tune) != kSoundPlaying) return;
+  }
+}
+
+void RunLoadingSteps(void (*afterStep)(int step)) {
+  auto done = [afterStep](int step) {
+    if (afterStep) afterStep(step);
+  };
+  MainMusic = CreateStream("MP3_MUSIK", kSoundStreamPrescan);
+  done(1);
+  LoadTexture("PNG_ELSPOLAR", PoleTexture, true);
+  done(2);
+  LoadTexture("PNG_VORKLAN", LogoTexture, true);
+  done(3);
+  LoadTexture("PNG_VORKLANWILDLOGO", WildLogoTexture, true);
+  done(4);
+  LoadTexture("PNG_OBLUR", SharpTitleTexture, true);
+  done(5);
+  LoadTexture("PNG_VELDRIM", BlurredTitleTexture, true);
+  done(6);
+  LoadTexture("PNG_DÖRREN", DoorTexture, true);
+  done(7);
+  LoadTexture("PNG_GUBBEN", FigureTexture, true);
+  done(8);
+  LoadStrokeAnimation(FigureAnim, "ANIM_GUBBE");
+  done(9);
+  LoadStrokeAnimation(DoorAnim, "ANIM_DÖRR");
+  done(10);
+  LoadStrokeAnimation(GreetingsAnim, "ANIM_GREETINGS");
+  done(11);
+  LoadStrokeAnimation(CreditsAnim, "ANIM_CREDITS");
+  done(12);
+  SetInitialDemoState();
+  done(13);
+  CreakSound = CreateStream("WAV_KNARR", 0);
+  done(14);
+}
+
+bool InitializeDemo(GLWindow* window, KeyState* keys) {
+  MainWindow = window;
+  Keys = keys;
+  SoundInit(-1, 44100, 0, window->Handle);
+
+  glClearColor(0, 0, 0, 0.5f);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glFlush();
+  SwapDeviceBuffers(window->DeviceContext);
+  SetFixedGLState(*window);
+
+  const SoundHandle tune = StartLoaderTune();
+  BeginOverlay2D();
+  glLoadIdentity();
+  glColor4f(1, 1, 1, 1);
+  glTranslatef(0, 0, -3);
+  RunLoadingSteps(DrawProgressBar);
+  FadeOutLoaderTune(tune);
+  SoundChannelStop(tune);
+  SoundMusicFree(tune);
+  SoundChannelPlay(CreakSound, false);
+  EndOverlay2D();
+  return true;
+}
+
+void ShutdownDemo() {
+  SoundChannelStop(LoaderMusic);
+  SoundMusicFree(LoaderMusic);
+  SoundStop();
+  SoundStreamFree(MainMusic);
+  SoundStreamFree(CreakSound);
+  SoundFree();
+  for (PunktRita* anim : {&FigureAnim, &DoorAnim, &GreetingsAnim, &CreditsAnim}) anim->Stream.reset();
+}

@@ -1,0 +1,64 @@
+#include "assets/stroke_animation.h"
+
+#include "assets/resource_catalogue.h"
+
+void MemoryStream::Seek(std::uint32_t position) {
+  if (position > bytes_.size()) throw StrokeDataError("stroke animation: position outside the data");
+  position_ = position;
+}
+
+std::uint32_t MemoryStream::ReadWord() {
+  if (bytes_.size() - position_ < 4) throw StrokeDataError("stroke animation: data ends inside a word or frame");
+  return NextWord();
+}
+
+namespace {
+
+// Walks the items from the data offset; calls onFrame(position) where each frame after the first
+// begins, and returns the position just after the closing -1.
+template <typename OnFrame>
+std::uint32_t ScanFrames(MemoryStream& stream, std::uint32_t dataOffset, OnFrame onFrame) {
+  stream.Seek(dataOffset);
+  for (;;) {
+    if (stream.ReadWord() != FrameEnd) continue;
+    const std::uint32_t afterEnd = stream.Position();
+    if (stream.ReadWord() == FrameEnd) return stream.Position();
+    stream.Seek(afterEnd);
+    onFrame(afterEnd);
+  }
+}
+
+}  // namespace
+
+void LoadStrokeAnimation(PunktRita& anim, const char* name) {
+  const std::span<const std::uint8_t> bytes = FindDataResource(name);
+  anim.Stream = std::make_unique<MemoryStream>(bytes);
+  IndexStrokeAnimation(anim);
+}
+
+void IndexStrokeAnimation(PunktRita& anim) {
+  MemoryStream& stream = *anim.Stream;
+  stream.Seek(0);
+  const std::uint32_t dataOffset = stream.ReadWord();
+  anim.Width = static_cast<std::int32_t>(stream.ReadWord());
+  anim.Height = static_cast<std::int32_t>(stream.ReadWord());
+
+  anim.LastFrame = 0;
+  ScanFrames(stream, dataOffset, [&](std::uint32_t) { ++anim.LastFrame; });
+
+  anim.FrameStart.assign(anim.LastFrame + 2, 0);
+  anim.FrameStart[0] = dataOffset;
+  std::int32_t k = 0;
+  const std::uint32_t end = ScanFrames(stream, dataOffset, [&](std::uint32_t start) { anim.FrameStart[++k] = start; });
+  anim.FrameStart[anim.LastFrame + 1] = end - 4;
+
+  Randomizer& jitter = anim.Jitter;
+  jitter.Offsets.resize(anim.LastFrame + 1);
+  jitter.Stale.assign(anim.LastFrame + 1, true);
+  for (std::int32_t f = 0; f <= anim.LastFrame; ++f) {
+    const std::uint32_t words = (anim.FrameStart[f + 1] - 4 - anim.FrameStart[f]) >> 2;
+    jitter.Offsets[f].assign(words + 1, PointJitter{0, 0});
+  }
+  jitter.Countdown = 0;
+  stream.Seek(0);
+}
