@@ -28,6 +28,8 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
   reader->Offset += length;
 }
 
+// Damaged data is reported once, by the caller's message box.
+void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void IgnoreWarning(png_structp, png_const_charp) {}
 
 // Work space of one decode, owned by the caller so that libpng's error jump skips no destructor.
@@ -39,7 +41,7 @@ struct DecodeScratch {
 // Decodes the header and, for RGB and RGBA images, the pixels as 8-bit samples.
 bool DecodePng(std::span<const std::uint8_t> bytes, PngDecoder* out, DecodeScratch* scratch) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   MemoryReader reader{bytes.data(), bytes.size(), 0};

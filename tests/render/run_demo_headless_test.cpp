@@ -1,0 +1,177 @@
+// The whole show, headless: RunDemo on an offscreen window with silent real-time audio, ended
+// through each of its ways out.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <thread>
+
+#include "assets/loading.h"
+#include "assets/resource_catalogue.h"
+#include "render/music_time.h"
+#include "setup/demo_setup_dialog.h"
+#include "tests/support/offscreen_gl.h"
+#include "window/frame_loop.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::atomic<int> g_modeSwitchMessages{0};
+std::atomic<int> g_otherMessages{0};
+
+void Observe(const char* text, const char*, std::uint32_t) {
+  if (std::string(text) == "Mode Switch Failed.\nRunning In Windowed Mode.") ++g_modeSwitchMessages;
+  else ++g_otherMessages;
+}
+
+bool ShowResourcesEmbedded() {
+  try {
+    for (const char* name : {"XM_MUSIK", "MP3_MUSIK", "WAV_KNARR", "PNG_ELSPOLAR", "PNG_VORKLAN", "PNG_VORKLANWILDLOGO",
+                             "PNG_OBLUR", "PNG_VELDRIM", "PNG_DÖRREN", "PNG_GUBBEN", "ANIM_GUBBE", "ANIM_DÖRR",
+                             "ANIM_GREETINGS", "ANIM_CREDITS"})
+      FindDataResource(name);
+  } catch (const ResourceNotFound&) {
+    return false;
+  }
+  return true;
+}
+
+// What a person at the keyboard or a window manager would send, from another thread as input
+// arrives; the show's windows are the first few the process made.
+void PushToShowWindows(std::function<void(SDL_Event&, Uint32 id)> fill) {
+  for (Uint32 id = 1; id <= 16; ++id) {
+    SDL_Event event{};
+    fill(event, id);
+    SDL_PushEvent(&event);
+  }
+}
+
+void PressEscape() {
+  PushToShowWindows([](SDL_Event& e, Uint32 id) {
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = id;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  });
+}
+
+void ClickCloseButton() {
+  PushToShowWindows([](SDL_Event& e, Uint32 id) {
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = id;
+  });
+}
+
+class RunDemoHeadless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!ShowResourcesEmbedded()) GTEST_SKIP() << "the show's resources are not all generated yet";
+    g_modeSwitchMessages = 0;
+    g_otherMessages = 0;
+    SetMessageBoxObserver(Observe);
+    dialog_.Width = 160;
+    dialog_.Height = 120;
+    dialog_.BitsPerPixel = 32;
+    dialog_.Windowed = true;
+    dialog_.Cancelled = false;
+    VorklanDemoSetup = &dialog_;
+  }
+  void TearDown() override {
+    if (helper_.joinable()) helper_.join();
+    VorklanDemoSetup = nullptr;
+    SetMessageBoxObserver(nullptr);
+  }
+  // Runs the show while `act` runs on another thread; returns RunDemo's result.
+  int Run(std::function<void()> act) {
+    helper_ = std::thread(std::move(act));
+    const int result = RunDemo(CurrentModuleInstance());
+    helper_.join();
+    return result;
+  }
+  static void ExpectDesktopRestored() {
+    DisplaySettings current{}, desktop{};
+    ASSERT_TRUE(EnumerateDisplaySettings(kCurrentSettings, &current));
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+    EXPECT_EQ(current.Width, static_cast<std::uint32_t>(mode.w));
+    EXPECT_EQ(current.Height, static_cast<std::uint32_t>(mode.h));
+    (void)desktop;
+  }
+
+  TVorklanDemoSetup dialog_;
+  std::thread helper_;
+};
+
+TEST_F(RunDemoHeadless, EscapeEndsTheShowWithZero) {
+  EXPECT_EQ(Run([] {
+              std::this_thread::sleep_for(500ms);  // queued until loading is over, like a real key press
+              PressEscape();
+            }),
+            0);
+  EXPECT_FALSE(Running);
+  EXPECT_EQ(g_otherMessages, 0);
+  ExpectDesktopRestored();
+}
+
+TEST_F(RunDemoHeadless, TheCloseButtonAndAnInterruptEndTheShowWithZero) {
+  EXPECT_EQ(Run([] {
+              std::this_thread::sleep_for(500ms);
+              ClickCloseButton();
+            }),
+            0);
+  EXPECT_FALSE(Running);
+  EXPECT_EQ(Run([] {
+              std::this_thread::sleep_for(500ms);
+              std::raise(SIGINT);  // SDL turns it into a quit request, which closes the window
+            }),
+            0);
+  EXPECT_FALSE(Running);
+  ExpectDesktopRestored();
+}
+
+TEST_F(RunDemoHeadless, TheToggleSignalRecreatesTheWindowAndTheShowStartsOver) {
+  EXPECT_EQ(Run([] {
+              std::this_thread::sleep_for(500ms);
+              std::raise(SIGUSR1);  // windowed -> full screen, which this display refuses: a message
+              while (g_modeSwitchMessages == 0) std::this_thread::sleep_for(10ms);
+              std::this_thread::sleep_for(500ms);
+              PressEscape();
+            }),
+            0);
+  EXPECT_EQ(g_modeSwitchMessages, 1);
+  EXPECT_TRUE(Fullscreen);  // the global flipped; the window itself fell back to windowed
+  ExpectDesktopRestored();
+}
+
+TEST_F(RunDemoHeadless, TheShowPlaysFromTheCreakToItsEnd) {
+  EXPECT_EQ(Run([] {}), 0);
+  EXPECT_FALSE(Running);
+  EXPECT_GT(MusicTime, 864 * kSixteenth);
+  EXPECT_TRUE(MusicStarted);
+}
+
+TEST(LoadingScreen, VerticalSyncChoiceSetsTheSwapIntervalAndTheLastBarSpansTheScreen) {
+  if (!ShowResourcesEmbedded()) GTEST_SKIP() << "the show's resources are not all generated yet";
+  for (bool sync : {true, false}) {
+    OffscreenGL gl(200, 150);
+    ASSERT_TRUE(gl.Ok());
+    gl.Window().Init.VerticalSync = sync;
+    ASSERT_TRUE(InitializeDemo(&gl.Window(), &gl.Keys()));
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), sync ? 1 : 0);
+    const auto pixels = gl.ReadPixels();
+    for (int x = 0; x < gl.Width(); ++x) {
+      EXPECT_EQ(gl.Pixel(pixels, x, 75).R, 255) << x;        // the middle fifth of the height
+      EXPECT_EQ(gl.Pixel(pixels, x, 10).R, 0) << x;          // above the bar
+    }
+    ShutdownDemo();
+  }
+}
+
+}  // namespace
