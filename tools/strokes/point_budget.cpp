@@ -65,7 +65,7 @@ Frame KeepMostImportant(const std::vector<Stroke>& strokes, int total) {
 
   Frame frame;
   for (size_t s = 0; s < strokes.size(); ++s) {
-    if (!keep[s].empty() && !keep[s].front()) throw std::runtime_error("too few points for every stroke's ends");
+    if (!keep[s].empty() && !(keep[s].front() && keep[s].back())) throw std::runtime_error("too few points for every stroke's ends");
     Stroke kept;
     for (size_t v = 0; v < strokes[s].size(); ++v)
       if (keep[s][v]) kept.push_back(strokes[s][v]);
