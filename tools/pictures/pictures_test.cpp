@@ -1,0 +1,154 @@
+// Checks the committed pictures: the generator reproduces them byte for byte, and each has the
+// size, format and the few pixels the show relies on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "png_io.h"
+
+namespace pictures {
+namespace {
+
+const std::string kResources = std::string(TROV_SOURCE_DIR) + "/resources/";
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+struct Rgba {
+  int r, g, b, a;
+  bool operator==(const Rgba&) const = default;
+};
+
+Rgba PixelAt(const PngData& png, int x, int y) {
+  const int channels = png.colourType == 6 ? 4 : 3;
+  const uint8_t* p = png.samples.data() + (size_t(y) * png.width + x) * channels;
+  return {p[0], p[1], p[2], channels == 4 ? p[3] : 255};
+}
+
+std::ostream& operator<<(std::ostream& out, const Rgba& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+
+const char* const kFiles[] = {"pole.png", "logo.png",   "wild_logo.png", "title.png", "title_blurred.png",
+                              "door.png", "figure.png", "dialog.png",    "icon.ico"};
+
+TEST(Pictures, GeneratorReproducesTheCommittedFilesExactly) {
+  const std::filesystem::path out = std::filesystem::path(TROV_BINARY_DIR) / "regenerated";
+  std::filesystem::remove_all(out);
+  std::filesystem::create_directories(out);
+  const std::string command = std::string(GEN_PICTURES) + " " + out.string();
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  for (const char* file : kFiles) {
+    const std::vector<uint8_t> committed = ReadFile(kResources + file);
+    ASSERT_FALSE(committed.empty()) << file << " is missing from resources/";
+    EXPECT_TRUE(ReadFile((out / file).string()) == committed) << file << " differs from the generator's output";
+  }
+}
+
+struct Facts {
+  const char* file;
+  int width, height, colourType;
+};
+
+TEST(Pictures, SizesAndFormatsAreWhatTheShowLoads) {
+  const Facts table[] = {
+      {"pole.png", 1024, 1024, 2},  {"logo.png", 512, 512, 6},   {"wild_logo.png", 1024, 1024, 6},
+      {"title.png", 512, 512, 2},   {"title_blurred.png", 512, 512, 2}, {"door.png", 512, 512, 2},
+      {"figure.png", 512, 512, 2},  {"dialog.png", 625, 500, 2},
+  };
+  for (const Facts& f : table) {
+    const PngData png = ReadPng(kResources + f.file);
+    EXPECT_EQ(png.width, f.width) << f.file;
+    EXPECT_EQ(png.height, f.height) << f.file;
+    EXPECT_EQ(png.colourType, f.colourType) << f.file;
+    EXPECT_EQ(png.bitDepth, 8) << f.file;
+  }
+}
+
+TEST(Pictures, WildLogoIsOpaqueWithWhiteCorners) {
+  const PngData png = ReadPng(kResources + "wild_logo.png");
+  for (int y = 0; y < png.height; ++y) {
+    for (int x = 0; x < png.width; ++x) ASSERT_EQ(PixelAt(png, x, y).a, 255) << x << ", " << y;
+  }
+  const Rgba white{255, 255, 255, 255};
+  for (auto [x, y] : {std::pair{0, 0}, {1023, 0}, {0, 1023}, {1023, 1023}}) EXPECT_EQ(PixelAt(png, x, y), white);
+}
+
+TEST(Pictures, LogoStandsOnATransparentBackground) {
+  const PngData png = ReadPng(kResources + "logo.png");
+  int opaque = 0;
+  for (int y = 0; y < png.height; ++y) {
+    for (int x = 0; x < png.width; ++x) {
+      const int a = PixelAt(png, x, y).a;
+      opaque += a == 255;
+      if (x < 8 || x >= png.width - 8) {
+        ASSERT_EQ(a, 0) << x << ", " << y;
+      }
+    }
+  }
+  // The lettering covers a fair part of the strip, so it reads when squeezed.
+  EXPECT_GT(opaque, png.width * png.height / 5);
+}
+
+TEST(Pictures, PoleBackgroundIsTheSceneBlueAtEveryEdge) {
+  const PngData png = ReadPng(kResources + "pole.png");
+  const Rgba blue{0x00, 0x38, 0x5F, 255};
+  for (int i = 0; i < png.width; i += 7) {
+    EXPECT_EQ(PixelAt(png, 0, i), blue);
+    EXPECT_EQ(PixelAt(png, png.width - 1, i), blue);
+  }
+}
+
+TEST(Pictures, DialogKeepsTheControlsOnPlainWhite) {
+  const PngData png = ReadPng(kResources + "dialog.png");
+  struct Box {
+    int left, top, width, height;
+  };
+  // Label, combo box, check boxes, buttons.
+  const Box controls[] = {{112, 195, 54, 13}, {184, 192, 201, 21}, {184, 219, 121, 17},
+                          {184, 242, 121, 17}, {113, 288, 75, 25},  {286, 288, 75, 25}};
+  const Rgba white{255, 255, 255, 255};
+  for (const Box& b : controls) {
+    for (int y = b.top; y < b.top + b.height; ++y) {
+      for (int x = b.left; x < b.left + b.width; ++x) ASSERT_EQ(PixelAt(png, x, y), white) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(PixelAt(png, 20, 300), (Rgba{0xF0, 0x7A, 0x1E, 255})) << "the orange field";
+}
+
+uint32_t Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + i];
+  return v;
+}
+
+TEST(Pictures, IconHoldsA32And16PixelPng) {
+  const std::vector<uint8_t> ico = ReadFile(kResources + "icon.ico");
+  ASSERT_GE(ico.size(), 6u + 2 * 16);
+  EXPECT_EQ(Le(ico, 0, 2), 0u);
+  EXPECT_EQ(Le(ico, 2, 2), 1u) << "type 1 is an icon";
+  ASSERT_EQ(Le(ico, 4, 2), 2u);
+  const int sizes[] = {32, 16};
+  for (int i = 0; i < 2; ++i) {
+    const size_t entry = 6 + 16 * size_t(i);
+    EXPECT_EQ(ico[entry], sizes[i]);
+    EXPECT_EQ(ico[entry + 1], sizes[i]);
+    const uint32_t length = Le(ico, entry + 8, 4), offset = Le(ico, entry + 12, 4);
+    ASSERT_LE(size_t(offset) + length, ico.size());
+    const std::vector<uint8_t> png(ico.begin() + offset, ico.begin() + offset + length);
+    const PngData image = DecodePng(png);
+    EXPECT_EQ(image.width, sizes[i]);
+    EXPECT_EQ(image.height, sizes[i]);
+    EXPECT_EQ(image.colourType, 6);
+  }
+}
+
+}  // namespace
+}  // namespace pictures
