@@ -64,7 +64,14 @@ void DrawProgressBar(int step) {
   glFlush();
 }
 
+}  // namespace
+
 void SetFixedGLState(const GLWindow& window) {
+  glClearColor(0, 0, 0, 0.5f);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glFlush();
+  SwapDeviceBuffers(window.DeviceContext);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_BLEND);
   glShadeModel(GL_FLAT);
@@ -78,6 +85,8 @@ void SetFixedGLState(const GLWindow& window) {
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, 9728.0f);
   glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, 8448.0f);
 }
+
+namespace {
 
 SoundHandle StartLoaderTune() {
   const std::span<const std::uint8_t> tune = FindDataResource("XM_MUSIK");
@@ -141,12 +150,6 @@ bool InitializeDemo(GLWindow* window, KeyState* keys) {
   MainWindow = window;
   Keys = keys;
   SoundInit(-1, 44100, 0, window->Handle);
-
-  glClearColor(0, 0, 0, 0.5f);
-  glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glFlush();
-  SwapDeviceBuffers(window->DeviceContext);
   SetFixedGLState(*window);
 
   const SoundHandle tune = StartLoaderTune();

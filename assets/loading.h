@@ -18,6 +18,9 @@ extern std::uint32_t PoleTexture, LogoTexture, WildLogoTexture, SharpTitleTextur
 extern PunktRita FigureAnim, DoorAnim, GreetingsAnim, CreditsAnim;
 
 bool InitializeDemo(GLWindow* window, KeyState* keys);
+// The OpenGL state the whole run shares: a cleared screen, blending, flat shading, the swap
+// interval of the vertical-sync choice, and modulated textures.
+void SetFixedGLState(const GLWindow& window);
 // The fourteen steps of work behind the progress bar, in order: the main music's stream, the
 // seven textures, the four animations, the initial demo state, the creak's stream. `afterStep`
 // (may be null) runs after each step with its number, 1 to 14.

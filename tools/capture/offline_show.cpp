@@ -1,0 +1,85 @@
+#include "tools/capture/offline_show.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "assets/loading.h"
+#include "assets/sound.h"
+#include "render/stroke_renderer.h"
+#include "window/frame_loop.h"
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int kCheapDivisor = 16;
+
+std::uint32_t SamplesThrough(long long frame, int fps) {
+  return static_cast<std::uint32_t>(frame * kSampleRate / fps);
+}
+
+}  // namespace
+
+OfflineShow::OfflineShow(int width, int height, int fps, std::uint64_t seed)
+    : width_(width), height_(height), fps_(fps) {
+  appInfo_ = {CurrentModuleInstance(), "OpenGL"};
+  if (!RegisterDemoWindowClass(&appInfo_)) return;
+  window_.KeyTable = &keys_;
+  window_.Init = {&appInfo_, "VORKLAN - TROV", width, height, 32, false, 0, false};
+  if (!CreateGLWindow(&window_)) return;
+  UseFixedJitterSeed(seed);
+
+  // The loading sequence without its loader tune: nobody hears it, and offline it would not advance.
+  MainWindow = &window_;
+  Keys = &keys_;
+  SoundInitOffline();
+  SetFixedGLState(window_);
+  RunLoadingSteps(nullptr);
+  SoundChannelPlay(CreakSound, false);
+  creakLengthMs_ = SoundChannelBytes2Seconds(CreakSound, SoundChannelGetLength(CreakSound)) * 1000.0;
+  Running = true;
+  ok_ = true;
+}
+
+OfflineShow::~OfflineShow() {
+  if (window_.Handle) {
+    ShutdownDemo();
+    DestroyGLWindow(&window_);
+  }
+  UnregisterWindowClass(appInfo_.ClassName, appInfo_.Instance);
+}
+
+void OfflineShow::Step(bool fullSize, std::vector<std::int16_t>* audio) {
+  // The previous frame goes on screen, the sound of the time since then is mixed, and the next
+  // frame is drawn at its clock value.
+  if (frame_ > 0) {
+    PresentDemoFrame(&window_, frameTime_);
+    const std::uint32_t samples = SamplesThrough(frame_, fps_) - SamplesThrough(frame_ - 1, fps_);
+    if (audio) {
+      const std::size_t at = audio->size();
+      audio->resize(at + 2 * samples);
+      SoundRenderOffline(audio->data() + at, samples);
+    } else {
+      SoundRenderOffline(nullptr, samples);
+    }
+  }
+  ++frame_;
+  if (fullSize) glViewport(0, 0, width_, height_);
+  else glViewport(0, 0, std::max(1, width_ / kCheapDivisor), std::max(1, height_ / kCheapDivisor));
+  frameTime_ = DrawDemoFrame(&window_);
+  inCreak_ = !MusicStarted;
+  glFinish();
+}
+
+bool OfflineShow::Ended() const { return !Running; }
+
+std::vector<std::uint8_t> OfflineShow::ReadRgb() const {
+  std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width_) * height_ * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+  std::vector<std::uint8_t> topDown(bottomUp.size());
+  const std::size_t stride = static_cast<std::size_t>(width_) * 3;
+  for (int y = 0; y < height_; ++y)
+    std::copy_n(bottomUp.begin() + (height_ - 1 - y) * stride, stride, topDown.begin() + y * stride);
+  return topDown;
+}
