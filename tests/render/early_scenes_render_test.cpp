@@ -1,0 +1,212 @@
+// The creak, logo, door and figure scenes drawn with real OpenGL and the show's own pictures and
+// line animations. With TROV_FRAME_DIR set, frames of every scene are written there as PNG.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "assets/loading.h"
+#include "assets/resource_catalogue.h"
+#include "assets/sound.h"
+#include "render/music_time.h"
+#include "render/stroke_renderer.h"
+#include "render/vector_math.h"
+#include "scenes/creak_scene.h"
+#include "scenes/door_scene.h"
+#include "scenes/figure_scene.h"
+#include "scenes/logo_scene.h"
+#include "tests/support/offscreen_gl.h"
+
+namespace {
+
+constexpr double Q = kSixteenth;
+constexpr double kFrameStep = 1000.0 / 60;
+
+double NextAbove(double t) { return std::nextafter(t, std::numeric_limits<double>::infinity()); }
+double NextBelow(double t) { return std::nextafter(t, -std::numeric_limits<double>::infinity()); }
+
+int g_loadedSteps = 0;
+std::string g_missing;
+
+class EarlyScenesRender : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    gl_ = new OffscreenGL(800, 600);
+    if (!gl_->Ok()) return;
+    SoundInitOffline();  // the creak's position moves only when the test says so
+    try {
+      RunLoadingSteps([](int step) { g_loadedSteps = step; });
+    } catch (const ResourceNotFound& e) {
+      g_missing = e.what();
+    }
+    UseFixedJitterSeed(1);
+  }
+  static void TearDownTestSuite() {
+    SoundFree();
+    delete gl_;
+    gl_ = nullptr;
+  }
+
+  // Steps 1 to 12 load the music, the pictures and the line animations; 14 the creak.
+  void SetUp() override {
+    if (!gl_->Ok()) GTEST_SKIP() << "no offscreen OpenGL";
+    if (g_loadedSteps < 12) GTEST_SKIP() << "a picture or line animation is missing: " << g_missing;
+    // The state the loading sequence leaves for the whole run.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    glShadeModel(GL_FLAT);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glClearColor(0, 0, 0, 1);
+    glDisable(GL_TEXTURE_2D);
+    glLineWidth(1);
+    glPointSize(1);
+  }
+
+  // One frame as the frame loop draws it at music time t.
+  static void DrawMusicFrame(double t, const std::function<void(double)>& scene) {
+    MusicTime = t;
+    UpdateStrokeWobble();
+    scene(kFrameStep);
+  }
+  static void Logo(double) {
+    SceneLogoUpdate();
+    SceneLogoDraw();
+  }
+
+  static void SaveFrameIfAsked(const std::string& name) {
+    const char* dir = std::getenv("TROV_FRAME_DIR");
+    if (dir != nullptr) {
+      EXPECT_TRUE(gl_->SavePng(std::string(dir) + "/" + name + ".png"));
+    }
+  }
+
+  static inline OffscreenGL* gl_ = nullptr;
+};
+
+bool AllPixelsAre(const std::vector<Rgba>& pixels, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  for (const Rgba& p : pixels)
+    if (p.R != r || p.G != g || p.B != b) return false;
+  return true;
+}
+
+int ChannelDifference(Rgba a, Rgba b) {
+  return std::max({std::abs(a.R - b.R), std::abs(a.G - b.G), std::abs(a.B - b.B)});
+}
+
+// Pixels that differ by more than `tolerance` in any colour channel.
+int CountDifferentPixels(const std::vector<Rgba>& a, const std::vector<Rgba>& b, int tolerance) {
+  int count = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) count += ChannelDifference(a[i], b[i]) > tolerance;
+  return count;
+}
+
+int CountNonBlackPixels(const std::vector<Rgba>& pixels) {
+  int count = 0;
+  for (const Rgba& p : pixels) count += p.R > 8 || p.G > 8 || p.B > 8;
+  return count;
+}
+
+TEST_F(EarlyScenesRender, LogoSceneOpensOnPlainWhite) {
+  LogoAlpha = GridAlpha = GridAngle = 0;  // as the loading sequence leaves them
+  DrawMusicFrame(0, Logo);
+  EXPECT_TRUE(AllPixelsAre(gl_->ReadPixels(), 255, 255, 255));
+}
+
+TEST_F(EarlyScenesRender, DoorSceneOpensOnPlainWhite) {
+  for (double t : {64 * Q, NextAbove(64 * Q)}) {
+    DrawMusicFrame(t, SceneDoor);
+    EXPECT_TRUE(AllPixelsAre(gl_->ReadPixels(), 255, 255, 255)) << t;
+  }
+}
+
+TEST_F(EarlyScenesRender, RippleBeginsWithTheFlatDoorTheIntroEndedOn) {
+  DrawMusicFrame(NextBelow(80 * Q), SceneDoor);
+  const std::vector<Rgba> introEnd = gl_->ReadPixels();
+  DrawMusicFrame(80 * Q, SceneDoor);
+  const std::vector<Rgba> rippleStart = gl_->ReadPixels();
+  EXPECT_EQ(gl_->Pixel(rippleStart, 0, 0).R, 0) << "the door stands on black";
+  EXPECT_GT(CountNonBlackPixels(rippleStart), 800 * 600 / 2);
+  // One quad against 300 strips: only rounding along edges may differ (none did on llvmpipe).
+  const int different = CountDifferentPixels(introEnd, rippleStart, 8);
+  RecordProperty("different_pixels", different);
+  EXPECT_LT(different, 800);
+}
+
+TEST_F(EarlyScenesRender, FigureSceneOpensOnThePictureTheDoorSceneEndedOn) {
+  // The pictures only: the line drawings on top are different animations.
+  MusicTime = 112 * Q;  // the door scene's last moment
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawDoorSurface();
+  DrawFigureOverDoor();
+  const std::vector<Rgba> doorEnd = gl_->ReadPixels();
+  SaveFrameIfAsked("door_end_picture");
+
+  MusicTime = NextAbove(112 * Q);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawFigureFan();
+  const std::vector<Rgba> figureStart = gl_->ReadPixels();
+  SaveFrameIfAsked("figure_start_picture");
+
+  EXPECT_GT(CountNonBlackPixels(figureStart), 1000) << "the figure is on screen";
+  const int different = CountDifferentPixels(doorEnd, figureStart, 8);
+  RecordProperty("different_pixels", different);
+  EXPECT_LT(different, 800);
+}
+
+TEST_F(EarlyScenesRender, CreakSceneSwingsTheDoorInWhiteLinesOnBlack) {
+  if (g_loadedSteps < 14) GTEST_SKIP() << "the creak is missing: " << g_missing;
+  SoundChannelPlay(CreakSound, true);
+  const std::uint64_t lengthFrames = SoundChannelGetLength(CreakSound) / 4;
+  std::vector<std::vector<Rgba>> frames;
+  for (int fifth = 0; fifth < 5; ++fifth) {
+    const std::uint64_t target = lengthFrames * (2 * fifth + 1) / 10;  // the middle of each fifth
+    SoundRenderOffline(nullptr, static_cast<std::uint32_t>(target - SoundChannelGetPosition(CreakSound) / 4));
+    SceneCreak(kFrameStep);
+    frames.push_back(gl_->ReadPixels());
+    SaveFrameIfAsked("creak_" + std::to_string(fifth));
+    const std::vector<Rgba>& f = frames.back();
+    EXPECT_EQ(gl_->Pixel(f, 0, 0).R, 0);
+    EXPECT_GT(CountNonBlackPixels(f), 500) << "lines in fifth " << fifth;
+  }
+  // The door moves: each fifth shows a different drawing from the last.
+  for (int fifth = 1; fifth < 5; ++fifth)
+    EXPECT_GT(CountDifferentPixels(frames[fifth - 1], frames[fifth], 64), 200) << fifth;
+  SoundChannelStop(CreakSound);
+}
+
+// Moments to look at; the test writes them only when TROV_FRAME_DIR is set.
+TEST_F(EarlyScenesRender, FramesForLooking) {
+  if (std::getenv("TROV_FRAME_DIR") == nullptr) GTEST_SKIP() << "set TROV_FRAME_DIR to write frames";
+  struct Moment {
+    const char* Name;
+    double Sixteenths;
+    void (*Scene)(double);
+  };
+  LogoAlpha = GridAlpha = GridAngle = 0;
+  const Moment moments[] = {
+      {"logo_00", 0.5, Logo},        {"logo_16", 16, Logo},         {"logo_31", 31, Logo},
+      {"logo_40", 40, Logo},         {"logo_56", 56, Logo},         {"logo_61", 61, Logo},
+      {"logo_62", 62, Logo},         {"logo_63_9", 63.9, Logo},     {"door_64_5", 64.5, SceneDoor},
+      {"door_72", 72, SceneDoor},    {"door_77", 77, SceneDoor},    {"door_79_5", 79.5, SceneDoor},
+      {"door_80", 80, SceneDoor},    {"door_83", 83, SceneDoor},    {"door_86", 86, SceneDoor},
+      {"door_88", 88, SceneDoor},    {"door_91", 91, SceneDoor},    {"door_96", 96, SceneDoor},
+      {"door_100", 100, SceneDoor},  {"door_104", 104, SceneDoor},  {"door_111_9", 111.9, SceneDoor},
+      {"figure_112", 112.01, SceneFigure}, {"figure_120", 120, SceneFigure}, {"figure_127", 127, SceneFigure},
+      {"figure_132", 132, SceneFigure}, {"figure_135", 135, SceneFigure}, {"figure_140", 140, SceneFigure},
+      {"figure_146", 146, SceneFigure}, {"figure_152", 152, SceneFigure}, {"figure_159", 159, SceneFigure},
+  };
+  for (const Moment& m : moments) {
+    DrawMusicFrame(m.Sixteenths * Q, m.Scene);
+    SaveFrameIfAsked(m.Name);
+  }
+}
+
+}  // namespace
