@@ -16,7 +16,7 @@ constexpr int kSize = 1024;
 constexpr double kPi = std::numbers::pi;
 const Colour kBackground = Hex(0x00385F);
 
-enum class Part { Washer, Nut, Thread, CapNut, BoltHead };
+enum class Part { Washer, Nut, Thread, BoltHead };
 
 struct Element {
   Part part;
@@ -62,12 +62,6 @@ double Thread(Vec3 p, double radius, double halfHeight) {
   return std::max(radial * 0.6, std::abs(p.y) - halfHeight);
 }
 
-double CapNut(Vec3 p, double flats, double halfHeight) {
-  const double hex = Nut({p.x, p.y + halfHeight * 0.35, p.z}, flats, halfHeight * 0.65);
-  const double dome = Length({p.x, p.y - halfHeight * 0.1, p.z}) - flats * 0.92;
-  return std::min(hex, std::max(dome, -(p.y - halfHeight * 0.1)));
-}
-
 double Distance(const Element& e, Vec3 p) {
   const double mid = 0.5 * (e.bottom + e.top), half = 0.5 * (e.top - e.bottom);
   const Vec3 local{p.x, p.y - mid, p.z};
@@ -75,7 +69,6 @@ double Distance(const Element& e, Vec3 p) {
     case Part::Washer: return RoundCylinder(std::hypot(p.x, p.z), local.y, e.radius, half, 0.05);
     case Part::Nut: return Nut(local, e.radius, half);
     case Part::Thread: return Thread(local, e.radius, half + 0.02);
-    case Part::CapNut: return CapNut(local, e.radius, half);
     case Part::BoltHead: {
       const double flange = RoundCylinder(std::hypot(p.x, p.z), local.y + half * 0.8, e.radius * 1.18, half * 0.2, 0.03);
       return std::min(Nut({local.x, local.y + half * 0.15, local.z}, e.radius, half * 0.85), flange);
@@ -94,7 +87,6 @@ Material MaterialOf(Part part) {
     case Part::Washer: return {{0.80, 0.80, 0.82}, 0.35};
     case Part::Nut: return {{0.86, 0.86, 0.88}, 0.12};
     case Part::Thread: return {{0.66, 0.67, 0.70}, 0.45};
-    case Part::CapNut: return {{0.93, 0.93, 0.95}, 0.05};
     case Part::BoltHead: return {{0.84, 0.84, 0.86}, 0.18};
   }
   return {{0.8, 0.8, 0.8}, 0.3};
@@ -111,7 +103,7 @@ class Column {
         {Part::Thread, 0.9, 0.6}, {Part::Washer, 0.16, 1.3}, {Part::Nut, 0.85, 1.0},
         {Part::Washer, 0.16, 1.3}, {Part::Thread, 0.7, 0.6}, {Part::Washer, 0.12, 1.05},
         {Part::BoltHead, 0.8, 0.9}, {Part::Washer, 0.2, 1.42}, {Part::Thread, 0.55, 0.6},
-        {Part::Nut, 0.7, 0.85}, {Part::Washer, 0.14, 1.2}, {Part::CapNut, 1.05, 1.0},
+        {Part::Nut, 0.7, 0.85}, {Part::Washer, 0.14, 1.2}, {Part::Nut, 0.95, 0.95},
         {Part::Washer, 0.16, 1.3}, {Part::Thread, 1.0, 0.6},
     };
     double y = -9.5;
