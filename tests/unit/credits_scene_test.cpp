@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "assets/loading.h"
+#include "render/music_time.h"
+#include "scenes/credits_scene.h"
+#include "tests/support/recording_gl.h"
+
+namespace {
+
+constexpr double Q = kSixteenth;
+constexpr std::uint32_t kBlurred = 22;
+
+// One frame of 600 one-point strokes, so the number of strokes drawn is the point limit.
+PunktRita SinglePointStrokes() {
+  std::vector<std::uint32_t> words = {32, 256, 256, 0, 0, 0, 0, 0};
+  for (std::uint32_t i = 0; i < 600; ++i) words.insert(words.end(), {i % 256, i / 256, StrokeBreak});
+  words.back() = FrameEnd;
+  words.push_back(FrameEnd);
+  std::vector<std::uint8_t> bytes(words.size() * 4);
+  for (std::size_t i = 0; i < words.size(); ++i)
+    for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<std::uint8_t>(words[i] >> (8 * b));
+  PunktRita anim;
+  anim.Stream = std::make_unique<MemoryStream>(bytes);
+  IndexStrokeAnimation(anim);
+  return anim;
+}
+
+// Per layer, in order: the line width set before it (each layer follows one glLineWidth), the
+// colour of its lines, how many line strips and ray dots it drew.
+struct Layer {
+  double width;
+  double alpha = -1;
+  int strips = 0;
+  int rayDots = 0;
+};
+
+std::vector<Layer> Layers() {
+  std::vector<Layer> layers;
+  GLenum primitive = 0;
+  double alpha = -1;
+  for (const GlCall& c : recording_gl::Calls()) {
+    if (c.Name == "glLineWidth") layers.push_back({c[0]});
+    if (layers.empty()) continue;
+    if (c.Name == "glColor") alpha = c[3];
+    if (c.Name == "glBegin") primitive = static_cast<GLenum>(c[0]);
+    if (c.Name == "glBegin" && primitive == GL_LINE_STRIP && layers.back().strips++ == 0) layers.back().alpha = alpha;
+    if (c.Name == "glVertex" && primitive == GL_POINTS) ++layers.back().rayDots;
+  }
+  return layers;
+}
+
+class Credits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    recording_gl::Clear();
+    BlurredTitleTexture = kBlurred;
+    CreditsAnim = SinglePointStrokes();
+  }
+  void TearDown() override { MusicTime = 0; }
+  void DrawAt(double t, double timeStep = 16) {
+    recording_gl::Clear();
+    MusicTime = t;
+    SceneCredits(timeStep);
+  }
+};
+
+TEST_F(Credits, PointLimitGrowsFromOneTo558AndStays) {
+  struct Case {
+    double t;
+    int strokes;
+  };
+  const Case cases[] = {
+      {736 * Q, 1}, {736.1 * Q, 1}, {784.1 * Q, 279}, {std::nextafter(832 * Q, 0.0), 557}, {832 * Q, 558}, {863 * Q, 558},
+  };
+  for (const Case& c : cases) {
+    DrawAt(c.t);
+    const std::vector<Layer> layers = Layers();
+    ASSERT_EQ(layers.size(), 4u) << c.t / Q;
+    for (const Layer& layer : layers) EXPECT_EQ(layer.strips, c.strokes) << c.t / Q;
+    EXPECT_EQ(layers[3].rayDots, 50 * 600) << "rays for every point, whatever the limit";
+  }
+}
+
+TEST_F(Credits, FourLayersOfWhiteLinesTheFaintestWithRays) {
+  DrawAt(800 * Q);
+  const std::vector<Layer> layers = Layers();
+  ASSERT_EQ(layers.size(), 4u);
+  EXPECT_EQ(layers[0].width, 1.3f);
+  EXPECT_EQ(layers[1].width, 0.9f);
+  EXPECT_EQ(layers[2].width, 0.8f);
+  EXPECT_EQ(layers[3].width, 0.7f);
+  const double alphas[] = {1.0, 0.6, 0.4, 0.05};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(layers[i].alpha, alphas[i]) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(layers[i].rayDots, 0) << i;
+  EXPECT_GT(layers[3].rayDots, 0);
+  EXPECT_EQ(recording_gl::CallsNamed("glClearColor")[0].Args, (std::vector<double>{0, 0, 0, 1}));
+  EXPECT_EQ(recording_gl::Names().back(), "glFlush");
+}
+
+TEST_F(Credits, JitterRunsAtDoubleSpeedFrom832Sixteenths) {
+  struct Case {
+    double t;
+    double timeStep;
+    double countdownAfter;  // from 100
+  };
+  const Case cases[] = {
+      {831 * Q, 10, 90}, {std::nextafter(832 * Q, 0.0), 10, 90}, {832 * Q, 10, 80},
+      {850 * Q, 10, 80}, {850 * Q, 0, 100},
+  };
+  for (const Case& c : cases) {
+    CreditsAnim.Jitter.Countdown = 100;
+    DrawAt(c.t, c.timeStep);
+    EXPECT_EQ(CreditsAnim.Jitter.Countdown, c.countdownAfter) << c.t / Q;
+  }
+}
+
+TEST_F(Credits, BackdropHoldsThenFadesToBlackAtTheEnd) {
+  struct Case {
+    double t;
+    double alpha;
+  };
+  const Case cases[] = {
+      {736 * Q, 0.85}, {855 * Q, 0.85}, {856 * Q, 0.85}, {860 * Q, 0.425}, {std::nextafter(864 * Q, 0.0), 0},
+  };
+  for (const Case& c : cases) {
+    DrawAt(c.t);
+    const std::size_t bind = recording_gl::Find("glBindTexture");
+    ASSERT_LT(bind, recording_gl::Calls().size());
+    EXPECT_EQ(recording_gl::Calls()[bind][1], kBlurred);
+    const std::vector<GlCall> colours = recording_gl::CallsNamed("glColor");
+    EXPECT_EQ(colours[0][0], 0.7f);
+    EXPECT_NEAR(colours[0][3], c.alpha, 1e-6) << c.t / Q;
+  }
+}
+
+TEST_F(Credits, TextFliesInWithinABeatAndRecedesAtTheEnd) {
+  struct Case {
+    double t;
+    double z;
+  };
+  const Case cases[] = {
+      {736 * Q, -105}, {738 * Q, -55}, {740 * Q, -5}, {800 * Q, -5}, {856 * Q, -5}, {859 * Q, -55}, {862 * Q, -105},
+  };
+  for (const Case& c : cases) {
+    DrawAt(c.t);
+    const std::size_t end = recording_gl::Find("glPopMatrix");
+    const std::size_t move = recording_gl::Find("glTranslate", end);
+    ASSERT_EQ(recording_gl::Calls()[move - 1].Name, "glLoadIdentity");
+    EXPECT_NEAR(recording_gl::Calls()[move][2], c.z, 1e-4) << c.t / Q;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "assets/loading.h"
+#include "render/music_time.h"
+#include "scenes/greetings_scene.h"
+#include "tests/support/recording_gl.h"
+
+namespace {
+
+constexpr double Q = kSixteenth;
+constexpr std::uint32_t kSharp = 21, kBlurred = 22;
+
+// 1025 frames of one point each, as small as an animation of the greetings' length can be.
+PunktRita OnePointPerFrame() {
+  std::vector<std::uint32_t> words = {32, 256, 256, 0, 0, 0, 0, 0};
+  for (std::uint32_t frame = 0; frame < 1025; ++frame) words.insert(words.end(), {frame % 256, 7, FrameEnd});
+  words.push_back(FrameEnd);
+  std::vector<std::uint8_t> bytes(words.size() * 4);
+  for (std::size_t i = 0; i < words.size(); ++i)
+    for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<std::uint8_t>(words[i] >> (8 * b));
+  PunktRita anim;
+  anim.Stream = std::make_unique<MemoryStream>(bytes);
+  IndexStrokeAnimation(anim);
+  return anim;
+}
+
+// The calls of the title backdrop: each quad's texture with the colour and depth step before it.
+struct BackdropQuad {
+  double texture;
+  std::vector<double> colour;
+  bool movedForward;
+};
+
+std::vector<BackdropQuad> BackdropQuads() {
+  std::vector<BackdropQuad> out;
+  std::vector<double> colour;
+  bool moved = false;
+  for (const GlCall& c : recording_gl::Calls()) {
+    if (c.Name == "glColor") colour = c.Args;
+    if (c.Name == "glTranslate" && c.Args == std::vector<double>{0, 0, 1}) moved = true;
+    if (c.Name == "glBindTexture") out.push_back({c[1], colour, moved});
+  }
+  return out;
+}
+
+// The single frame whose offsets were drawn: the first call with a time step marks every frame
+// stale, and drawing a frame clears its flag.
+int DrawnFrame() {
+  const std::vector<bool>& stale = GreetingsAnim.Jitter.Stale;
+  EXPECT_EQ(std::count(stale.begin(), stale.end(), false), 1);
+  return static_cast<int>(std::find(stale.begin(), stale.end(), false) - stale.begin());
+}
+
+class Greetings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    recording_gl::Clear();
+    SharpTitleTexture = kSharp;
+    BlurredTitleTexture = kBlurred;
+    GreetingsAnim = OnePointPerFrame();
+  }
+  void TearDown() override { MusicTime = 0; }
+  void DrawAt(double t, double timeStep = 16) {
+    recording_gl::Clear();
+    MusicTime = t;
+    SceneGreetings(timeStep);
+  }
+};
+
+TEST_F(Greetings, SharpTitleCrossFadesIntoTheDimmedBlurredOne) {
+  struct Case {
+    double t;
+    std::vector<BackdropQuad> quads;
+  };
+  const std::vector<double> opaque = {1, 1, 1, 1};
+  const Case cases[] = {
+      {512 * Q, {{kSharp, opaque, false}}},
+      {std::nextafter(528 * Q, 0.0), {{kSharp, opaque, false}}},
+      {528 * Q, {{kSharp, opaque, false}, {kBlurred, {0.7f, 0.7f, 0.7f, 0}, true}}},
+      {531 * Q, {{kSharp, {1, 1, 1, 0.5f}, false}, {kBlurred, {0.7f, 0.7f, 0.7f, 0.425f}, true}}},
+      {534 * Q, {{kBlurred, {0.7f, 0.7f, 0.7f, 0.85f}, true}}},
+      {735 * Q, {{kBlurred, {0.7f, 0.7f, 0.7f, 0.85f}, true}}},
+  };
+  for (const Case& c : cases) {
+    DrawAt(c.t);
+    const std::vector<BackdropQuad> quads = BackdropQuads();
+    ASSERT_EQ(quads.size(), c.quads.size()) << c.t / Q;
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+      EXPECT_EQ(quads[i].texture, c.quads[i].texture) << c.t / Q;
+      ASSERT_EQ(quads[i].colour.size(), 4u);
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(quads[i].colour[k], c.quads[i].colour[k], 1e-6) << c.t / Q;
+      EXPECT_EQ(quads[i].movedForward, c.quads[i].movedForward) << c.t / Q;
+    }
+  }
+  EXPECT_EQ(recording_gl::CallsNamed("glTranslate")[0].Args, (std::vector<double>{0, 0, -51}));
+  EXPECT_EQ(recording_gl::Count("glClearColor"), 0u) << "the pole scene's dark blue stays";
+}
+
+TEST_F(Greetings, TextFliesInSlowingStaysThenFliesAwaySpeedingUp) {
+  struct Case {
+    double t;
+    double z;
+  };
+  const Case cases[] = {
+      {532 * Q, -105}, {533 * Q, -98.75}, {534 * Q, -80}, {535 * Q, -48.75}, {536 * Q, -5},
+      {650 * Q, -5},   {730 * Q, -5},     {733 * Q, -30}, {736 * Q, -105},
+  };
+  for (const Case& c : cases) {
+    DrawAt(c.t);
+    const std::size_t end = recording_gl::Find("glPopMatrix");
+    const std::size_t load = recording_gl::Find("glLoadIdentity", end);
+    const std::size_t move = recording_gl::Find("glTranslate", end);
+    ASSERT_EQ(move, load + 1) << c.t / Q;
+    const GlCall& translate = recording_gl::Calls()[move];
+    EXPECT_EQ(translate[0], 0);
+    EXPECT_NEAR(translate[2], c.z, 1e-4) << c.t / Q;
+  }
+}
+
+TEST_F(Greetings, NoTextUntilJustAfterItsStart) {
+  DrawAt(532 * Q);
+  EXPECT_EQ(recording_gl::Count("glLineWidth"), 0u);
+  EXPECT_EQ(recording_gl::Count("glVertex"), 8u) << "the two backdrop quads only";
+  EXPECT_EQ(recording_gl::Names().back(), "glFlush");
+}
+
+TEST_F(Greetings, FrameIndexRunsOverOneHundredFiftySixteenthsAndStops) {
+  struct Case {
+    double t;
+    int frame;
+  };
+  const Case cases[] = {
+      {std::nextafter(532 * Q, 1e9), 0},
+      {532 * Q + 150 * Q / 1024 * 1.5, 1},
+      {607.1 * Q, 512},
+      {std::nextafter(682 * Q, 0.0), 1023},
+      {682 * Q, 1023},
+      {std::nextafter(736 * Q, 0.0), 1023},
+  };
+  for (const Case& c : cases) {
+    GreetingsAnim = OnePointPerFrame();
+    DrawAt(c.t);
+    EXPECT_EQ(DrawnFrame(), c.frame) << c.t / Q;
+  }
+}
+
+TEST_F(Greetings, FourLayersOfTheSameFrameOnlyTheFirstAdvancesTheJitterOnlyTheLastCastsRays) {
+  DrawAt(600 * Q, 16);
+
+  std::vector<double> widths;
+  for (const GlCall& c : recording_gl::CallsNamed("glLineWidth")) widths.push_back(c[0]);
+  EXPECT_EQ(widths, (std::vector<double>{1.3f, 0.9f, 0.8f, 0.7f}));
+
+  // Each line strip with the colour set before it and its vertices.
+  std::vector<double> lineAlphas;
+  std::vector<std::vector<double>> lineVertices;
+  int pointPrimitives = 0;
+  double lastColourAlpha = -1;
+  GLenum primitive = 0;
+  for (const GlCall& c : recording_gl::Calls()) {
+    if (c.Name == "glColor") lastColourAlpha = c[3];
+    if (c.Name == "glBegin") primitive = static_cast<GLenum>(c[0]);
+    if (c.Name == "glBegin" && primitive == GL_LINE_STRIP) lineAlphas.push_back(lastColourAlpha);
+    if (c.Name == "glVertex" && primitive == GL_LINE_STRIP) lineVertices.push_back(c.Args);
+    if (c.Name == "glBegin" && primitive == GL_POINTS) {
+      ++pointPrimitives;
+      EXPECT_EQ(lineAlphas.size(), 3u) << "rays come with the last layer, before its lines";
+    }
+  }
+  EXPECT_EQ(lineAlphas, (std::vector<double>{1.0, 0.6, 0.4, 0.05}));
+  EXPECT_EQ(pointPrimitives, 1) << "one ray for the frame's one point";
+  // The same offsets in every layer.
+  ASSERT_EQ(lineVertices.size(), 4u);
+  for (const std::vector<double>& v : lineVertices) EXPECT_EQ(v, lineVertices[0]);
+
+  // Only layer 1 passes the step: the countdown is loaded with 5 and then left alone.
+  EXPECT_EQ(GreetingsAnim.Jitter.Countdown, 5);
+  EXPECT_EQ(recording_gl::Names().back(), "glFlush");
+}
+
+}  // namespace
