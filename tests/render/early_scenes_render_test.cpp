@@ -40,6 +40,7 @@ class EarlyScenesRender : public ::testing::Test {
   static void SetUpTestSuite() {
     gl_ = new OffscreenGL(800, 600);
     if (!gl_->Ok()) return;
+    SetFixedGLState(gl_->Window());
     SoundInitOffline();  // the creak's position moves only when the test says so
     try {
       RunLoadingSteps([](int step) { g_loadedSteps = step; });
@@ -58,11 +59,7 @@ class EarlyScenesRender : public ::testing::Test {
   void SetUp() override {
     if (!gl_->Ok()) GTEST_SKIP() << "no offscreen OpenGL";
     if (g_loadedSteps < 12) GTEST_SKIP() << "a picture or line animation is missing: " << g_missing;
-    // The state the loading sequence leaves for the whole run.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_BLEND);
-    glShadeModel(GL_FLAT);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // What an earlier test's scene may have changed, back as the show has it before these scenes.
     glClearColor(0, 0, 0, 1);
     glDisable(GL_TEXTURE_2D);
     glLineWidth(1);
