@@ -4,10 +4,43 @@
 
 #include "app/launch_settings.h"
 
+class Fl_Box;
+class Fl_Button;
+class Fl_Check_Button;
+class Fl_Choice;
+class Fl_Image;
+
 class TVorklanDemoSetup : public Fl_Double_Window, public LaunchSettings {
  public:
+  Fl_Choice* cbResolution;
+  Fl_Button* DemoButton;
+  Fl_Button* CancelButton;
+  Fl_Box* ResolutionLabel;
+  Fl_Check_Button* cbVerticalSync;
+  Fl_Check_Button* cbWindowed;
+  Fl_Box* Image;
+
   TVorklanDemoSetup();
+  ~TVorklanDemoSetup() override;
+
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void DemoButtonClick();
+  void CancelButtonClick();
+  void FillModeList();
+
+  void show() override;
+
+ private:
+  Fl_Image* BackgroundPicture = nullptr;
 };
 
 // The dialog object, or null when there is none.
 extern TVorklanDemoSetup* VorklanDemoSetup;
+
+// Opens the dialog's connection to the X display; false when there is none to open.
+bool OpenSetupDialogDisplay();
+// Shows the dialog and runs the toolkit until it closes; afterwards its window is gone from the
+// screen and the toolkit no longer stands between Xlib and whatever opens the next window.
+void RunSetupDialog();

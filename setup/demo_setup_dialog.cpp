@@ -1,0 +1,194 @@
+// The setup dialog on FLTK: a fixed 625 x 500 form over its background picture.
+#include "setup/demo_setup_dialog.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_PNG_Image.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/Xatom.h>
+
+#include "assets/resource_catalogue.h"
+#include "setup/display_mode_list.h"
+
+TVorklanDemoSetup* VorklanDemoSetup = nullptr;
+
+namespace {
+
+constexpr int kFormWidth = 625;
+constexpr int kFormHeight = 500;
+// Tahoma at 8 points on a 96 dpi screen is 11 pixels high; FLTK's sans is the closest we have.
+constexpr Fl_Font kFormFont = FL_HELVETICA;
+constexpr Fl_Fontsize kFormFontSize = 11;
+
+// Null when the picture is not among the resources yet: the dialog works without it.
+Fl_Image* LoadBackgroundPicture() {
+  try {
+    const auto bytes = FindDataResource("SETUP_BACKGROUND");
+    auto* picture = new Fl_PNG_Image("SETUP_BACKGROUND", bytes.data(), static_cast<int>(bytes.size()));
+    if (picture->fail() == 0) return picture;
+    delete picture;
+  } catch (const ResourceNotFound&) {
+  }
+  return nullptr;
+}
+
+// The button Enter presses, framed the way a dialog marks its default button.
+class DefaultButton : public Fl_Button {
+ public:
+  using Fl_Button::Fl_Button;
+
+  int handle(int event) override {
+    if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+      simulate_key_action();
+      do_callback();
+      return 1;
+    }
+    return Fl_Button::handle(event);
+  }
+
+  void draw() override {
+    Fl_Button::draw();
+    fl_color(FL_BLACK);
+    fl_rect(x(), y(), w(), h());
+  }
+};
+
+template <typename Widget>
+Widget* WithFormFont(Widget* widget) {
+  widget->labelfont(kFormFont);
+  widget->labelsize(kFormFontSize);
+  return widget;
+}
+
+template <void (TVorklanDemoSetup::*Handler)()>
+void Call(Fl_Widget*, void* dialog) {
+  (static_cast<TVorklanDemoSetup*>(dialog)->*Handler)();
+}
+
+// Asks the window manager for a dialog frame: no minimise, no maximise, no resizing.
+void MarkAsDialog(Window window) {
+  const Atom type = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dialog = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(fl_display, window, type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dialog), 1);
+  // Motif hints: functions move | close, decorations border | title | menu.
+  const Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+  const long hints[5] = {1 | 2, 4 | 32, 2 | 8 | 16, 0, 0};
+  XChangeProperty(fl_display, window, motif, motif, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
+}  // namespace
+
+TVorklanDemoSetup::TVorklanDemoSetup() : Fl_Double_Window(kFormWidth, kFormHeight, "Caption") {
+  color(FL_WHITE);
+  WithFormFont(this);
+  callback(Call<&TVorklanDemoSetup::FormClose>, this);
+
+  // Children in the order of drawing (back to front) and of keyboard focus.
+  BackgroundPicture = LoadBackgroundPicture();
+  Image = new Fl_Box(FL_NO_BOX, 0, 0, kFormWidth, kFormHeight, nullptr);
+  if (BackgroundPicture) {
+    Image->image(BackgroundPicture);
+    Image->size(BackgroundPicture->w(), BackgroundPicture->h());
+  }
+
+  ResolutionLabel = WithFormFont(new Fl_Box(FL_NO_BOX, 112, 195, 54, 13, "Resolution:"));
+  ResolutionLabel->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+
+  cbResolution = WithFormFont(new Fl_Choice(184, 192, 201, 21));
+  cbResolution->textfont(kFormFont);
+  cbResolution->textsize(kFormFontSize);
+
+  cbVerticalSync = WithFormFont(new Fl_Check_Button(184, 219, 121, 17, "Use Vertical Sync"));
+  cbVerticalSync->value(1);
+  cbWindowed = WithFormFont(new Fl_Check_Button(184, 242, 121, 17, "Windowed"));
+  cbWindowed->value(0);
+
+  DemoButton = WithFormFont(new DefaultButton(113, 288, 75, 25, "Demo!"));
+  DemoButton->callback(Call<&TVorklanDemoSetup::DemoButtonClick>, this);
+  CancelButton = WithFormFont(new Fl_Button(286, 288, 75, 25, "Die"));
+  CancelButton->shortcut(FL_Escape);
+  CancelButton->callback(Call<&TVorklanDemoSetup::CancelButtonClick>, this);
+  end();
+
+  size_range(kFormWidth, kFormHeight, kFormWidth, kFormHeight);
+  FormCreate();
+}
+
+TVorklanDemoSetup::~TVorklanDemoSetup() {
+  Image->image(nullptr);
+  delete BackgroundPicture;
+}
+
+void TVorklanDemoSetup::show() {
+  if (!shown()) {
+    int x, y, w, h;
+    Fl::screen_work_area(x, y, w, h, 0);
+    position(x + (w - kFormWidth) / 2, y + (h - kFormHeight) / 2);
+  }
+  if (!visible()) FormShow();
+  Fl_Double_Window::show();
+  MarkAsDialog(fl_xid(this));
+}
+
+void TVorklanDemoSetup::FormCreate() { Cancelled = true; }
+
+void TVorklanDemoSetup::FormShow() { FillModeList(); }
+
+void TVorklanDemoSetup::FormClose() { hide(); }
+
+void TVorklanDemoSetup::DemoButtonClick() {
+  const int row = cbResolution->value();
+  if (row >= 0 && row < DisplayModeCount) {
+    Width = DisplayModes[row].Width;
+    Height = DisplayModes[row].Height;
+    BitsPerPixel = DisplayModes[row].BitsPerPixel;
+    RefreshRate = DisplayModes[row].RefreshRate;
+    Windowed = cbWindowed->value() != 0;
+  } else {
+    // No mode passed the display's tests: keep the preset mode and stay off full screen.
+    Windowed = true;
+  }
+  VerticalSync = cbVerticalSync->value() != 0;
+  Cancelled = false;
+  FormClose();
+}
+
+void TVorklanDemoSetup::CancelButtonClick() {
+  Cancelled = true;
+  FormClose();
+}
+
+void TVorklanDemoSetup::FillModeList() {
+  cbResolution->clear();
+  const int selected = ::FillModeList(PlatformDisplay(), *this);
+  for (std::int32_t i = 0; i < DisplayModeCount; ++i) {
+    // Added raw: a caption is never parsed for submenus or shortcuts.
+    const int item = cbResolution->add("", 0, nullptr);
+    cbResolution->replace(item, DisplayModes[i].Caption);
+  }
+  if (DisplayModeCount > 0) cbResolution->value(selected);
+}
+
+bool OpenSetupDialogDisplay() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  fl_open_display(display);
+  return true;
+}
+
+void RunSetupDialog() {
+  VorklanDemoSetup->show();
+  Fl::run();
+  // The hidden dialog must be off the screen before the show's window appears.
+  Fl::flush();
+  XSync(fl_display, False);
+  // Listing the modes started the platform's window system under FLTK's Xlib error handler,
+  // which it would chain to. Close it, drop FLTK's handler, and let the show start it afresh.
+  ShutdownPlatform();
+  XSetErrorHandler(nullptr);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The full-screen display modes the setup dialog offers: first what the display enumerates, then
+// a fixed table of low resolutions probed at five refresh rates. Every candidate passes a
+// full-screen test with the display before it is listed; rows are only ever appended.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "app/launch_settings.h"
+#include "platform/platform.h"
+
+constexpr std::int32_t kMaxDisplayModes = 500;
+constexpr std::size_t kCaptionCapacity = 40;
+constexpr std::size_t kFallbackModeCount = 60;
+
+struct DisplayModeEntry {
+  std::uint16_t Width;
+  std::uint16_t Height;
+  std::uint16_t BitsPerPixel;
+  std::uint16_t RefreshRate;
+  char Caption[kCaptionCapacity + 1];  // zero-terminated; the item shown in the list
+};
+
+struct FallbackMode {
+  std::uint16_t Width;
+  std::uint16_t Height;
+  std::uint16_t BitsPerPixel;
+};
+
+extern DisplayModeEntry DisplayModes[kMaxDisplayModes];
+extern std::int32_t DisplayModeCount;  // rows in use; never reset
+extern const std::array<FallbackMode, kFallbackModeCount> FallbackModes;
+
+// The display the modes are enumerated on and tested against; tests supply their own.
+class DisplayModeSource {
+ public:
+  virtual ~DisplayModeSource() = default;
+  // Mode number n of the display; false past the end.
+  virtual bool EnumerateSettings(std::int32_t modeNumber, DisplaySettings* settings) = 0;
+  // kChangeSuccessful when the display accepts the change (with kChangeTest: would accept it).
+  virtual std::int32_t ChangeSettings(const DisplaySettings* settings, std::uint32_t flags) = 0;
+};
+
+// The default display of the platform.
+DisplayModeSource& PlatformDisplay();
+
+// Extends DisplayModes with the display's modes that are not listed yet and returns the row to
+// preselect: the last one equal to the wanted mode, else row 0.
+int FillModeList(DisplayModeSource& display, const LaunchSettings& wanted);
+
+// Appends a row for the mode unless the table is full, the mode is out of range, already listed
+// or refused by the display's full-screen test. True when a row was appended.
+bool AddDisplayMode(DisplayModeSource& display, const DisplaySettings& settings);
