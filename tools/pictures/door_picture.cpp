@@ -63,6 +63,27 @@ void PaintFloor(Image& image) {
   Paint(image, Lines(boards, 1.6, false), kBoardLine);
 }
 
+// A small framed sunset on the wall right of the door, and a light switch: the room is lived in.
+void PaintWallDetails(Image& image) {
+  const Polyline frame = {{0.8, 0.3}, {0.95, 0.3}, {0.95, 0.48}, {0.8, 0.48}};
+  const Polyline canvas = {{0.812, 0.312}, {0.938, 0.312}, {0.938, 0.468}, {0.812, 0.468}};
+  Shape shadow = Transform(Shape{Px(frame)}, Affine::Translate(-4, 5));
+  Paint(image, GaussianBlur(Rasterise(shadow, kSize, kSize), 3), Hex(0x03121F, 0.5f));
+  Paint(image, Fill(frame), kTrim);
+  const Point top = Px(canvas[0]), bottom = Px(canvas[2]);
+  PaintWith(image, Fill(canvas), [&](int, int y) {
+    return Mix(Hex(0xFFC46B), Hex(0xE0503A), float((y - top.y) / (bottom.y - top.y)));
+  });
+  const Mask inside = Fill(canvas);
+  Paint(image, Intersect(Rasterise(Circle(Px(Point{0.875, 0.41}), 13), kSize, kSize), inside), Hex(0xFFF1C9));
+  Paint(image, Intersect(Fill({{0.80, 0.47}, {0.84, 0.41}, {0.88, 0.44}, {0.92, 0.40}, {0.95, 0.47}}), inside), Hex(0x2B1630));
+  Paint(image, Lines({frame}, 1.4, true), kInk);
+  const Polyline plate = {{0.772, 0.5}, {0.797, 0.5}, {0.797, 0.538}, {0.772, 0.538}};
+  Paint(image, Fill(plate), kTrim);
+  Paint(image, Fill({{0.781, 0.509}, {0.788, 0.509}, {0.788, 0.529}, {0.781, 0.529}}), kTrimShade);
+  Paint(image, Lines({plate}, 1.2, true), kInk);
+}
+
 void PaintFrame(Image& image) {
   const shapes::DoorLayout& d = shapes::Door();
   const double ol = d.openingLeft - d.frameWidth, orr = d.openingRight + d.frameWidth;
@@ -137,6 +158,7 @@ Image DoorPicture() {
   Image image(kSize, kSize);
   PaintWall(image);
   PaintFloor(image);
+  PaintWallDetails(image);
   PaintFrame(image);
   PaintDoorway(image);
   PaintLeaf(image);
