@@ -22,6 +22,9 @@ constexpr std::uint32_t kSoundLevelWindow = 882;     // 20 ms at the output rate
 constexpr std::size_t kSoundMaxChannels = 64;
 constexpr std::size_t kSoundMarksKept = 64;          // 370 ms of blocks: far more than is queued
 constexpr std::int32_t kSoundUnityGain = 1 << 16;
+// Narrow enough to iron out callbacks that come milliseconds late on a busy machine, wide enough
+// to follow a silent output whose pace drifts with the load (bench_sound_clock compares).
+constexpr double kSoundClockBandwidthHz = 0.2;
 
 enum class ChannelState : std::uint8_t {
   Stopped,  // never played, or stopped: stands at `restFrame`
@@ -81,7 +84,9 @@ struct SoundSystem {
   std::uint64_t publishedFrames = 0;
   std::uint64_t lastAudibleFrame = 0;
   std::uint32_t queuedFrames = 0;  // counted as not yet heard at each callback
-  OutputClock clock{kSoundOutputRate, 0.5};
+  OutputClock clock{kSoundOutputRate, kSoundClockBandwidthHz};
+  // Sees every callback's arrival time and first frame, on the audio thread (for measurements).
+  void (*callbackObserver)(double seconds, std::uint64_t frame) = nullptr;
 };
 
 SoundSystem& Sound();

@@ -20,6 +20,7 @@ void OutputCallback(void* /*userdata*/, Uint8* stream, int bytes) {
   {
     std::lock_guard lock(sound.publishLock);
     sound.clock.OnCallback(now, sound.publishedFrames, frames);
+    if (sound.callbackObserver != nullptr) sound.callbackObserver(now, sound.publishedFrames);
   }
   MixFrames(reinterpret_cast<std::int16_t*>(stream), frames);
 }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "assets/sound_clock.h"
+#include "assets/sound_mixer.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ ClockRun DriveClock(OutputClock& clock, double trueRate, double jitterMs, double
 
 TEST(OutputClock, StaysCloserToTheDeviceThanItsJitteredCallbacks) {
   for (const double trueRate : {44100.0, 44100.0 * 1.004, 44100.0 * 0.99}) {
-    OutputClock clock(kRate, 0.5);
+    OutputClock clock(kRate, kSoundClockBandwidthHz);
     const ClockRun run = DriveClock(clock, trueRate, 4.0, 12.0);
     // Single callbacks are up to 2 ms off their mean lateness, and so is interpolating from the
     // last one; the loop's line stays well inside that.

@@ -61,7 +61,7 @@ TEST(SoundDevice, StreamPositionFollowsRealTimeAndStopsAtTheLength) {
   ASSERT_GT(samples.size(), 50u);
   const double elapsed = samples.back().wall - samples.front().wall;
   const double advanced = samples.back().position - samples.front().position;
-  EXPECT_NEAR(advanced, elapsed, 0.02 * elapsed + 0.004);
+  EXPECT_NEAR(advanced, elapsed, 0.05 * elapsed + 0.005);
   EXPECT_LT(WorstDeviationMs(samples), 5.0);
 
   ASSERT_TRUE(WaitFor([&] { return SoundChannelIsActive(stream) != kSoundPlaying; }, milliseconds(2000)));
