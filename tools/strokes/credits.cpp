@@ -18,14 +18,14 @@ const HandStyle kHand{.slant = 0.12,
                       .letterScale = 0.05,
                       .letterLift = 0.8,
                       .baselineWave = 1.0,
-                      .lineTilt = 0.025};
+                      .lineTilt = 0.015};
 
 // Each role small, its handle large beneath it.
 std::vector<TextLine> PageLines() {
-  const double role = 10.0, handle = 19.0;
-  return {{"CREDITS", 128.0, 42.0, 21.0},  {"CODE", 100.0, 80.0, role},  {"KLAFS", 136.0, 106.0, handle},
-          {"GRAPHICS", 100.0, 138.0, role}, {"VIMSA", 136.0, 164.0, handle}, {"MUSIC", 100.0, 196.0, role},
-          {"BRUMBAS", 136.0, 222.0, handle}};
+  const double role = 12.0, handle = 20.0;
+  return {{"CREDITS", 128.0, 40.0, 21.0, true}, {"CODE", 108.0, 82.0, role},     {"KLAFS", 140.0, 108.0, handle},
+          {"GRAPHICS", 108.0, 142.0, role},      {"VIMSA", 140.0, 168.0, handle}, {"MUSIC", 108.0, 202.0, role},
+          {"BRUMBAS", 140.0, 228.0, handle}};
 }
 
 }  // namespace

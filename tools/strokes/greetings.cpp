@@ -12,23 +12,23 @@ constexpr int kGrid = 256;
 constexpr uint64_t kSeed = 0x6772656574ull;
 
 const HandStyle kHand{.slant = 0.14,
-                      .tracking = 0.6,
+                      .tracking = 0.3,
                       .wordSpace = 0.8,
                       .letterTilt = 0.05,
                       .letterScale = 0.06,
                       .letterLift = 0.7,
-                      .baselineWave = 1.2,
-                      .lineTilt = 0.02};
+                      .baselineWave = 1.0,
+                      .lineTilt = 0.01};
 
 std::vector<TextLine> PageLines() {
-  const double heading = 19.0, names = 13.5;
-  std::vector<TextLine> lines{{"GREETINGS TO", 126.0, 38.0, heading}};
+  const double heading = 19.0, names = 14.0;
+  std::vector<TextLine> lines{{"GREETINGS TO", 126.0, 40.0, heading, true}};
   const char* pairs[] = {"FLUXMOTH * GRUSVAG", "SOLVARV * MJAUKOD",  "TAPIRSOFT * VAXPOP",
                          "KNASTER * DUNKFIX",  "KLOTBRUS * BLOMKAL", "QUIRKLE * ZEPTOID"};
-  double baseline = 76.0;
+  double baseline = 84.0;
   for (const char* pair : pairs) {
     lines.push_back({pair, 128.0, baseline, names});
-    baseline += 29.0;
+    baseline += 29.5;
   }
   return lines;
 }

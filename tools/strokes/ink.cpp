@@ -6,10 +6,9 @@
 namespace strokes {
 
 Frame InkOnGrid(const std::vector<PenStroke>& strokes, int pointCount, const InkStyle& style, int gridSize, Rng& rng) {
-  std::vector<Stroke> snapped;
-  for (const PenStroke& stroke : strokes)
-    snapped.push_back(SnapToGrid(Tremble(Densify(stroke.points, style.step), style.tremble, rng), gridSize, gridSize));
-  return KeepMostImportant(snapped, pointCount);
+  std::vector<Polyline> trembling;
+  for (const PenStroke& stroke : strokes) trembling.push_back(Tremble(Densify(stroke.points, style.step), style.tremble, rng));
+  return KeepMostImportant(trembling, pointCount, gridSize);
 }
 
 }  // namespace strokes

@@ -26,6 +26,14 @@ Vec2 PlaceVertex(Vec2 v, const Glyph& glyph, const LetterPose& pose, const HandS
   return {pose.penX + width / 2 * pose.scale + rx, pose.baseline - ry};
 }
 
+// Drawn left to right a little below the baseline, rising slightly as a quick hand line does.
+PenStroke Underline(const TextLine& line, double left, double right, Rng& rng) {
+  const double y = line.baseline + 0.3 * line.capHeight;
+  const double rise = rng.Uniform(0.5, 2.0);
+  return {{{left - 2.0, y + rise / 2}, {(left + right) / 2, y + rng.Symmetric(0.6)}, {right + 3.0, y - rise / 2}},
+          PenLift::NextWord};
+}
+
 }  // namespace
 
 double LineWidth(const HersheyFont& font, const std::string& text, double capHeight, const HandStyle& hand) {
@@ -45,7 +53,7 @@ std::vector<PenStroke> WriteLines(const HersheyFont& font, const std::vector<Tex
     const double startX = line.centreX - LineWidth(font, line.text, line.capHeight, hand) / 2;
     const double slope = rng.Symmetric(hand.lineTilt);
     const double wavePhase = rng.Angle();
-    const double waveLength = rng.Uniform(60.0, 120.0);
+    const double waveLength = rng.Uniform(140.0, 240.0);
     double penX = startX;
     for (char c : line.text) {
       const Glyph& glyph = font.Get(c);
@@ -67,6 +75,7 @@ std::vector<PenStroke> WriteLines(const HersheyFont& font, const std::vector<Tex
       nextLift = PenLift::NextLetter;
       penX += Advance(glyph, scale) + hand.tracking;
     }
+    if (line.underline) out.push_back(Underline(line, startX, penX - hand.tracking, rng));
     nextLift = out.empty() ? PenLift::First : PenLift::NextLine;
   }
   return out;

@@ -24,6 +24,7 @@ struct TextLine {
   double centreX = 0.0;
   double baseline = 0.0;  // grid y of the baseline (y down)
   double capHeight = 0.0;
+  bool underline = false;  // a pen line under the text, drawn after it
 };
 
 struct HandStyle {

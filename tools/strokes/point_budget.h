@@ -12,12 +12,13 @@ namespace strokes {
 // Rounded and clamped into the grid, consecutive repeats removed.
 Stroke SnapToGrid(const Polyline& line, int width, int height);
 
-// For every vertex, how far the stroke would move without it (Douglas-Peucker order, never more
+// For every vertex, how far the line would move without it (Douglas-Peucker order, never more
 // than the vertex that was kept before it); the two ends rank above everything.
-std::vector<double> VertexImportance(const Stroke& stroke);
+std::vector<double> VertexImportance(const Polyline& line);
 
-// Keeps the `total` most important points over all strokes, in their order; every stroke keeps
-// its two ends (a single-point stroke its one). Throws when `total` cannot be met.
-Frame KeepMostImportant(const std::vector<Stroke>& strokes, int total);
+// The `total` grid points that keep the lines best: the most important vertices, judged before
+// rounding so the grid's staircase does not count as shape. Every line keeps its two ends.
+// Throws when `total` cannot be met.
+Frame KeepMostImportant(const std::vector<Polyline>& lines, int total, int gridSize);
 
 }  // namespace strokes

@@ -109,9 +109,9 @@ TEST(WritingSchedule, FramesGrowByOnePointWithTheBreakInTheFrameOfTheNewStroke) 
 }
 
 TEST(PointBudget, DropsThePointsThatChangeTheDrawingLeast) {
-  const std::vector<Stroke> strokes{{{0, 0}, {5, 0}, {10, 0}, {10, 10}},     // corner at (10, 0)
-                                    {{0, 20}, {5, 21}, {10, 20}},             // a slight bump
-                                    {{0, 30}, {5, 38}, {10, 30}}};            // a big bump
+  const std::vector<Polyline> lines{{{0, 0}, {5, 0}, {10, 0}, {10, 10}},     // corner at (10, 0)
+                                     {{0, 20}, {5, 21}, {10, 20}},             // a slight bump
+                                     {{0, 30}, {5, 38}, {10, 30}}};            // a big bump
   struct Case {
     int total;
     Frame expected;
@@ -121,9 +121,21 @@ TEST(PointBudget, DropsThePointsThatChangeTheDrawingLeast) {
       {8, {{{0, 0}, {10, 0}, {10, 10}}, {{0, 20}, {10, 20}}, {{0, 30}, {5, 38}, {10, 30}}}},
       {9, {{{0, 0}, {10, 0}, {10, 10}}, {{0, 20}, {5, 21}, {10, 20}}, {{0, 30}, {5, 38}, {10, 30}}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(KeepMostImportant(strokes, c.total), c.expected) << c.total;
-  EXPECT_THROW(KeepMostImportant(strokes, 11), std::runtime_error);
-  EXPECT_THROW(KeepMostImportant(strokes, 5), std::runtime_error) << "a stroke would lose an end";
+  for (const Case& c : cases) EXPECT_EQ(KeepMostImportant(lines, c.total, 64), c.expected) << c.total;
+  EXPECT_THROW(KeepMostImportant(lines, 11, 64), std::runtime_error);
+  EXPECT_THROW(KeepMostImportant(lines, 5, 64), std::runtime_error) << "a stroke would lose an end";
+}
+
+TEST(PointBudget, JudgesShapeBeforeRoundingAndStillMeetsTheCountOnTheGrid) {
+  // A slope that rounds to a staircase keeps no stair corners; vertices that round onto their
+  // neighbour are replaced by the next best ones.
+  Polyline slope;
+  for (int x = 0; x <= 20; ++x) slope.push_back({static_cast<double>(x), 0.3 * x});
+  slope.push_back({25, 8.1});  // 0.6 above the line: the one real bend
+  slope.push_back({30, 9});
+  EXPECT_EQ(KeepMostImportant({slope}, 3, 64), (Frame{{{0, 0}, {25, 8}, {30, 9}}}));
+  const Frame crowded = KeepMostImportant({{{0, 0}, {0.2, 5.0}, {0.3, 5.2}, {10, 5}}}, 3, 64);
+  EXPECT_EQ(FramePointCount(crowded), 3);
 }
 
 TEST(PointBudget, SnapsIntoTheGridWithoutRepeats) {
