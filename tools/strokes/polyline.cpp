@@ -38,35 +38,4 @@ Polyline ResampleEvenly(const Polyline& line, int count) {
   return out;
 }
 
-namespace {
-
-void SimplifyRange(const Polyline& line, size_t first, size_t last, double tolerance, std::vector<bool>& keep) {
-  double worst = -1.0;
-  size_t worstIndex = first;
-  for (size_t i = first + 1; i < last; ++i) {
-    const double d = DistanceToSegment(line[i], line[first], line[last]);
-    if (d > worst) {
-      worst = d;
-      worstIndex = i;
-    }
-  }
-  if (worst <= tolerance) return;
-  keep[worstIndex] = true;
-  SimplifyRange(line, first, worstIndex, tolerance, keep);
-  SimplifyRange(line, worstIndex, last, tolerance, keep);
-}
-
-}  // namespace
-
-Polyline Simplify(const Polyline& line, double tolerance) {
-  if (line.size() < 3) return line;
-  std::vector<bool> keep(line.size(), false);
-  keep.front() = keep.back() = true;
-  SimplifyRange(line, 0, line.size() - 1, tolerance, keep);
-  Polyline out;
-  for (size_t i = 0; i < line.size(); ++i)
-    if (keep[i]) out.push_back(line[i]);
-  return out;
-}
-
 }  // namespace strokes

@@ -26,7 +26,4 @@ Vec2 PointAlong(const Polyline& line, double t);
 // `count` points evenly spaced by arc length, both ends included (count >= 2).
 Polyline ResampleEvenly(const Polyline& line, int count);
 
-// Douglas-Peucker: the fewest vertices that keep the line within `tolerance`.
-Polyline Simplify(const Polyline& line, double tolerance);
-
 }  // namespace strokes

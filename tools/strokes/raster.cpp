@@ -71,15 +71,23 @@ void PastePicture(Canvas& canvas, const Canvas& picture, int x, int y, int size,
 }
 
 void WritePng(const std::string& path, const Canvas& canvas) {
+  // Sheets without pictures are white on black: one channel is enough.
+  const bool gray = std::all_of(canvas.pixels.begin(), canvas.pixels.end(),
+                                [](const Rgb& p) { return p.r == p.g && p.g == p.b; });
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(canvas.width);
   image.height = static_cast<png_uint_32>(canvas.height);
-  image.format = PNG_FORMAT_RGB;
+  image.format = gray ? PNG_FORMAT_GRAY : PNG_FORMAT_RGB;
   std::vector<png_byte> bytes;
   bytes.reserve(canvas.pixels.size() * 3);
-  for (const Rgb& p : canvas.pixels)
-    for (float c : {p.r, p.g, p.b}) bytes.push_back(static_cast<png_byte>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)));
+  const auto level = [](float c) { return static_cast<png_byte>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
+  for (const Rgb& p : canvas.pixels) {
+    bytes.push_back(level(p.r));
+    if (gray) continue;
+    bytes.push_back(level(p.g));
+    bytes.push_back(level(p.b));
+  }
   if (!png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr))
     throw std::runtime_error("cannot write " + path);
 }
