@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <png.h>
 
+#include <algorithm>
+
 OffscreenGL::OffscreenGL(int width, int height) : width_(width), height_(height) {
   appInfo_ = {CurrentModuleInstance(), "OffscreenTest"};
   RegisterDemoWindowClass(&appInfo_);
