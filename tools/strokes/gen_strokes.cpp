@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   }
   try {
     const std::string out = argv[1];
-    const strokes::HersheyFont font = strokes::LoadHersheyFont("/usr/share/hershey-fonts/futural.jhf");
+    const strokes::HersheyFont font = strokes::LoadHersheyFont(strokes::kSimplexRomanPath);
     strokes::WriteAnimationFile(out + "/greetings.anim", strokes::MakeGreetings(font));
     strokes::WriteAnimationFile(out + "/credits.anim", strokes::MakeCredits(font));
     strokes::WriteAnimationFile(out + "/door.anim", strokes::MakeDoor());

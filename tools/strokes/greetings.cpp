@@ -1,6 +1,7 @@
 #include "tools/strokes/greetings.h"
 
 #include "tools/strokes/ink.h"
+#include "tools/strokes/lettering.h"
 #include "tools/strokes/stroke_count.h"
 #include "tools/strokes/writing_schedule.h"
 
@@ -33,6 +34,11 @@ std::vector<TextLine> PageLines() {
   return lines;
 }
 
+struct GreetingsPage {
+  Frame drawing;               // the finished page, strokes in writing order
+  std::vector<PenLift> lifts;  // per stroke, what the hand did before it
+};
+
 double PauseWeight(PenLift lift) {
   switch (lift) {
     case PenLift::First: return 0.0;
@@ -44,8 +50,6 @@ double PauseWeight(PenLift lift) {
   return 0.0;
 }
 
-}  // namespace
-
 GreetingsPage WriteGreetingsPage(const HersheyFont& font) {
   Rng rng(kSeed);
   std::vector<PenStroke> strokes = WriteLines(font, PageLines(), kHand, rng);
@@ -55,6 +59,8 @@ GreetingsPage WriteGreetingsPage(const HersheyFont& font) {
   for (const PenStroke& stroke : strokes) page.lifts.push_back(stroke.lift);
   return page;
 }
+
+}  // namespace
 
 StrokeAnimation MakeGreetings(const HersheyFont& font) {
   const GreetingsPage page = WriteGreetingsPage(font);

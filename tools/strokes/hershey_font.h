@@ -20,6 +20,9 @@ struct HersheyFont {
   const Glyph& Get(char c) const;
 };
 
+// Debian's hershey-fonts-data: the simplex roman the show's lettering starts from.
+constexpr char kSimplexRomanPath[] = "/usr/share/hershey-fonts/futural.jhf";
+
 constexpr double kHersheyBaseline = 9.0;
 constexpr double kHersheyCapHeight = 21.0;
 

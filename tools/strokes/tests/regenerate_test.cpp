@@ -21,7 +21,7 @@ using namespace strokes;
 TEST(Regenerate, EveryAnimationMatchesTheCommittedFile) {
   const std::filesystem::path out = std::filesystem::path(STROKES_BINARY_DIR) / "regenerated";
   std::filesystem::create_directories(out);
-  const HersheyFont font = LoadHersheyFont("/usr/share/hershey-fonts/futural.jhf");
+  const HersheyFont font = LoadHersheyFont(strokes::kSimplexRomanPath);
   const std::pair<const char*, std::function<StrokeAnimation()>> animations[] = {
       {"door.anim", [] { return MakeDoor(); }},
       {"figure.anim", [] { return MakeFigure(); }},
