@@ -71,13 +71,20 @@ const ChannelMark& MarkByAge(const SoundChannel& channel, std::size_t age) {
   return channel.marks[(channel.nextMark + kSoundMarksKept - 1 - age) % kSoundMarksKept];
 }
 
-// The newest mark at or before `audible`, or null when this play has not been heard yet.
+// The newest mark at or before `audible`, or null when this play has not been heard yet. Should
+// the clock ever lag behind every mark kept, the oldest one stands in.
 const ChannelMark* MarkAt(const SoundChannel& channel, std::uint64_t audible) {
   for (std::size_t age = 0; age < channel.markCount; ++age) {
     const ChannelMark& mark = MarkByAge(channel, age);
     if (mark.deviceFrame <= audible) return &mark;
   }
-  return nullptr;
+  const bool playStartIsKept = channel.markCount < kSoundMarksKept;
+  return playStartIsKept ? nullptr : &MarkByAge(channel, kSoundMarksKept - 1);
+}
+
+// Frames of the mark already heard.
+std::uint64_t HeardOf(const ChannelMark& mark, std::uint64_t audible) {
+  return audible > mark.deviceFrame ? std::min<std::uint64_t>(audible - mark.deviceFrame, mark.frames) : 0;
 }
 
 bool HasEndedAudibly(const SoundChannel& channel, std::uint64_t audible) {
@@ -130,7 +137,7 @@ std::uint64_t ChannelOutputFrame(const SoundChannel& channel, std::uint64_t audi
   if (channel.state == ChannelState::Stopped) return channel.restFrame;
   const ChannelMark* mark = MarkAt(channel, audible);
   if (mark == nullptr) return channel.restFrame;
-  return mark->channelFrame + std::min<std::uint64_t>(audible - mark->deviceFrame, mark->frames);
+  return mark->channelFrame + HeardOf(*mark, audible);
 }
 
 std::uint64_t ChannelPosition(const SoundChannel& channel, std::uint64_t audible) {
@@ -144,7 +151,7 @@ std::uint32_t ChannelOrderRow(const SoundChannel& channel, std::uint64_t audible
   if (channel.state == ChannelState::Stopped) return channel.restOrderRow;
   const ChannelMark* mark = MarkAt(channel, audible);
   if (mark == nullptr) return channel.restOrderRow;
-  return audible - mark->deviceFrame >= mark->rows.changeFrame ? mark->rows.next : mark->rows.first;
+  return HeardOf(*mark, audible) >= mark->rows.changeFrame ? mark->rows.next : mark->rows.first;
 }
 
 std::uint32_t ChannelLevel(const SoundChannel& channel, std::uint64_t audible) {
