@@ -1,0 +1,14 @@
+#pragma once
+// An old wooden door opened in five slow pushes, from a stick-slip friction model: the hinge's
+// contact point is dragged on a spring by the moving door, sticks until the spring overcomes
+// static friction, slips, and sticks again. Each slip knocks the door's wooden body, whose
+// resonances colour the train of knocks into a creak.
+
+#include <vector>
+
+constexpr int kCreakRate = 8000;
+constexpr int kCreakPushes = 5;
+constexpr double kCreakSeconds = 6.8;
+
+// The creak at kCreakRate, peaking at -3 dBFS. Each fifth of it is one push with its own swell.
+std::vector<float> SynthesizeCreak();
