@@ -10,11 +10,6 @@ namespace {
 constexpr std::uint32_t kFailure32 = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint64_t kFailure64 = std::numeric_limits<std::uint64_t>::max();
 
-bool IsReady() {
-  std::lock_guard lock(Sound().publishLock);
-  return Sound().ready;
-}
-
 // Handles carry the slot in the low byte and a generation above it, so a freed handle never
 // names the channel that reuses its slot.
 SoundHandle AddChannel(std::unique_ptr<SoundSource> source, bool isModule) {
@@ -59,12 +54,12 @@ SoundChannel* FindModule(SoundHandle handle) {
 
 SoundHandle SoundMusicLoad(const void* data, std::uint32_t length, std::uint32_t flags,
                            std::uint32_t /*sampleRate: modules always render at the output rate*/) {
-  if (!IsReady()) return 0;
+  if (!SoundIsReady()) return 0;
   return AddChannel(OpenModuleSource(data, length, (flags & kSoundMusicLoop) != 0), true);
 }
 
 SoundHandle SoundStreamCreate(const void* data, std::uint32_t length, std::uint32_t flags) {
-  if (!IsReady() || data == nullptr) return 0;
+  if (!SoundIsReady() || data == nullptr) return 0;
   if (IsWav(data, length)) return AddChannel(OpenWavSource(data, length), false);
   return AddChannel(OpenMp3Source(data, length, (flags & kSoundStreamPrescan) != 0), false);
 }

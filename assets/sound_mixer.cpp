@@ -98,6 +98,15 @@ SoundSystem& Sound() {
   return sound;
 }
 
+bool SoundIsReady() {
+  std::lock_guard lock(Sound().publishLock);
+  return Sound().ready;
+}
+
+double SoundClockNow() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 void MixFrames(std::int16_t* out, std::uint32_t frames) {
   SoundSystem& sound = Sound();
   std::lock_guard lock(sound.mixLock);
@@ -119,9 +128,7 @@ SoundChannel* FindChannel(SoundHandle handle) {
 std::uint64_t AudibleFrame() {
   SoundSystem& sound = Sound();
   if (sound.offline) return sound.publishedFrames;
-  const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
-                     static_cast<double>(SDL_GetPerformanceFrequency());
-  const double estimate = sound.clock.FrameAt(now) - sound.queuedFrames;
+  const double estimate = sound.clock.FrameAt(SoundClockNow()) - sound.queuedFrames;
   const auto frame = static_cast<std::uint64_t>(std::max(0.0, std::floor(estimate)));
   sound.lastAudibleFrame = std::clamp(frame, sound.lastAudibleFrame,
                                       std::max(sound.lastAudibleFrame, sound.publishedFrames));

@@ -91,6 +91,11 @@ struct SoundSystem {
 
 SoundSystem& Sound();
 
+bool SoundIsReady();  // takes the publish lock
+
+// The monotonic clock that callback arrivals and queries are both timed with, in seconds.
+double SoundClockNow();
+
 // Mixes `frames` frames of every playing channel into `out` (null discards) and publishes them.
 // Takes the mix lock.
 void MixFrames(std::int16_t* out, std::uint32_t frames);

@@ -13,8 +13,7 @@ namespace {
 SDL_AudioDeviceID gDevice = 0;
 
 void OutputCallback(void* /*userdata*/, Uint8* stream, int bytes) {
-  const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
-                     static_cast<double>(SDL_GetPerformanceFrequency());
+  const double now = SoundClockNow();
   const auto frames = static_cast<std::uint32_t>(bytes) / 4;
   SoundSystem& sound = Sound();
   {
@@ -60,17 +59,12 @@ void ResetTimeline(bool offline) {
   sound.clock.Reset();
 }
 
-bool IsReady() {
-  std::lock_guard lock(Sound().publishLock);
-  return Sound().ready;
-}
-
 }  // namespace
 
 // Device 0 asks for no sound, -1 for the default device; either way a silent output stands in
 // when no device opens. The output always runs at 44100 Hz, whatever `frequency` says.
 bool SoundInit(int device, std::uint32_t /*frequency*/, std::uint32_t /*flags*/, void* /*window*/) {
-  if (IsReady()) return false;
+  if (SoundIsReady()) return false;
   gDevice = device != 0 ? OpenDevice() : 0;
   if (gDevice == 0) gDevice = OpenSilentDevice();
   if (gDevice == 0) return false;
@@ -112,7 +106,7 @@ bool SoundStop() {
 }
 
 bool SoundFree() {
-  if (!IsReady()) return false;
+  if (!SoundIsReady()) return false;
   if (gDevice != 0) {
     SDL_CloseAudioDevice(gDevice);  // waits for a running callback
     gDevice = 0;
