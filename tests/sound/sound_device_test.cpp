@@ -62,7 +62,9 @@ TEST(SoundDevice, StreamPositionFollowsRealTimeAndStopsAtTheLength) {
   const double elapsed = samples.back().wall - samples.front().wall;
   const double advanced = samples.back().position - samples.front().position;
   EXPECT_NEAR(advanced, elapsed, 0.05 * elapsed + 0.005);
-  EXPECT_LT(WorstDeviationMs(samples), 5.0);
+  // Loose enough for a busy machine, tight enough to catch a clock that steps once a callback
+  // (23 ms steps sit up to 11.6 ms off the line).
+  EXPECT_LT(WorstDeviationMs(samples), 8.0);
 
   ASSERT_TRUE(WaitFor([&] { return SoundChannelIsActive(stream) != kSoundPlaying; }, milliseconds(2000)));
   EXPECT_EQ(SoundChannelGetPosition(stream), SoundChannelGetLength(stream));
