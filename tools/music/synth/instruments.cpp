@@ -288,7 +288,7 @@ void RenderLead(const NoteEvent& note, LeadTimbre timbre, double glideFrom, Ster
     RenderFrames(out, SampleAtBeat(note.beat), gate + shape.envelope.Tail(), [&](double t) {
         const double vibratoRamp = std::clamp((t - shape.vibratoDelay) / 0.25, 0.0, 1.0);
         double pitch = note.pitch + shape.vibratoDepth * vibratoRamp * std::sin(kTwoPi * 5.3 * t);
-        if (glideFrom > 0.0) pitch += (glideFrom - note.pitch) * std::exp(-t / 0.03);
+        if (glideFrom > 0.0) pitch += (glideFrom - note.pitch) * std::exp(-t / 0.02);
         const double increment = HzFromMidi(pitch) / kSampleRate;
         double raw = 0.0;
         if (shape.sawLevel > 0.0) {

@@ -124,7 +124,7 @@ private:
                 const double at = bar * kBar + beat;
                 if (bar < 9) {
                     score_.kicks.push_back(Hit(at, 0.9));
-                    RollingBass(at, ChordOfBar(bar), 0.85, Ramp(0.4, 0.55, progress));
+                    RollingBass(at, ChordOfBar(bar), 0.7, Ramp(0.28, 0.45, progress + beat / 8.0));
                     if (beat % 2 == 1) score_.claps.push_back(Hit(at, 0.75));
                     score_.openHats.push_back(Hit(at + 0.5, 0.45, -0.2));
                 } else if (beat < 2) {

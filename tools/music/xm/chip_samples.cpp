@@ -8,8 +8,8 @@
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kLoopLevel = 16000.0;  // ten channels summed stay clear of clipping
-constexpr double kDrumLevel = 26000.0;
+constexpr double kLoopLevel = 22000.0;  // ten channels summed stay clear of clipping
+constexpr double kDrumLevel = 32000.0;
 constexpr int kHarmonics = 18;
 
 int16_t ToSample(double value, double level) {
