@@ -51,6 +51,8 @@ std::optional<WavFormat> ParseWav(std::span<const std::uint8_t> bytes) {
   return std::nullopt;
 }
 
+// SDL 2.26 drops the resampler's last filter length (about 512 source frames) on flush, so the
+// samples go in followed by silence and the result is cut to the exact converted length.
 std::optional<std::vector<std::int16_t>> ConvertToOutput(const WavFormat& format) {
   const SDL_AudioFormat sourceFormat = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
   SDL_AudioStream* stream = SDL_NewAudioStream(sourceFormat, static_cast<Uint8>(format.channels),
@@ -58,15 +60,24 @@ std::optional<std::vector<std::int16_t>> ConvertToOutput(const WavFormat& format
                                                static_cast<int>(kSoundOutputRate));
   if (stream == nullptr) return std::nullopt;
   const std::size_t frameBytes = std::size_t{format.channels} * format.bitsPerSample / 8;
-  const std::size_t usable = format.samples.size() / frameBytes * frameBytes;
-  std::vector<std::int16_t> converted;
-  if (SDL_AudioStreamPut(stream, format.samples.data(), static_cast<int>(usable)) == 0 &&
-      SDL_AudioStreamFlush(stream) == 0) {
-    converted.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / 2);
-    const int got = SDL_AudioStreamGet(stream, converted.data(), static_cast<int>(converted.size() * 2));
-    converted.resize(got > 0 ? static_cast<std::size_t>(got) / 2 : 0);
+  const std::size_t frames = format.samples.size() / frameBytes;
+  const std::uint64_t outputFrames = (std::uint64_t{frames} * kSoundOutputRate + format.rate / 2) / format.rate;
+  const std::vector<std::uint8_t> silence((2048 + format.rate / 10) * frameBytes,
+                                          format.bitsPerSample == 8 ? 0x80 : 0);
+  std::vector<std::int16_t> converted(2 * outputFrames);
+  const bool ok = SDL_AudioStreamPut(stream, format.samples.data(), static_cast<int>(frames * frameBytes)) == 0 &&
+                  SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0 &&
+                  SDL_AudioStreamFlush(stream) == 0;
+  std::size_t filled = 0;
+  while (ok && filled < converted.size()) {
+    const int got = SDL_AudioStreamGet(stream, converted.data() + filled,
+                                       static_cast<int>((converted.size() - filled) * 2));
+    if (got <= 0) break;
+    filled += static_cast<std::size_t>(got) / 2;
   }
   SDL_FreeAudioStream(stream);
+  if (!ok) return std::nullopt;
+  converted.resize(filled);
   return converted;
 }
 

@@ -61,8 +61,10 @@ TEST(SoundStream, WavLengthCountsFramesAtItsOwnRateAndPlaysToIt) {
     ASSERT_TRUE(SoundChannelPlay(stream, false));
     SoundRenderOffline(nullptr, 44100 / 10);
     EXPECT_EQ(SoundChannelGetPosition(stream), std::uint64_t{c.rate} / 10 * 4);
-    SoundRenderOffline(nullptr, 44100);
-    EXPECT_EQ(SoundChannelIsActive(stream), kSoundInactive);
+    // It plays for as long as its samples last at the output rate, to the frame.
+    const double outputFrames = static_cast<double>(frames) * 44100 / c.rate;
+    SoundRenderOffline(nullptr, static_cast<std::uint32_t>(outputFrames) - 44100 / 10 - 50);
+    EXPECT_NEAR(static_cast<double>(FramesUntilInactive(stream, 1000)), 50.0, 1.0);
     EXPECT_EQ(SoundChannelGetPosition(stream), SoundChannelGetLength(stream));
   }
 }
