@@ -67,8 +67,8 @@ constexpr Channel kDrums{1.1, 0.0, 0.0, 0.0};
 constexpr Channel kPercussion{1.0, 0.0, 0.22, 0.0};
 constexpr Channel kEffects{1.0, 0.0, 0.4, 0.0};
 constexpr Channel kBass{0.5, 0.0, 0.0, 1.0};
-constexpr Channel kPads{0.75, 0.0, 0.5, 1.0};
-constexpr Channel kPlucks{1.0, 0.45, 0.25, 0.5};
+constexpr Channel kPads{0.75, 0.0, 0.5, 0.5};
+constexpr Channel kPlucks{1.0, 0.45, 0.25, 0.35};
 constexpr Channel kLeads{1.5, 0.3, 0.3, 0.2};
 constexpr double kDelayReturn = 0.55, kDelayIntoReverb = 0.25, kReverbReturn = 1.0;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/note_names.h"
+#include "common/random.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ private:
             FullDrumBar(bar, !(breather && bar < 24));
             for (int beat = 0; beat < 4; ++beat) RollingBass(bar * kBar + beat, ChordOfBar(bar), 0.9, breather ? 0.42 : 0.52);
         }
+        SnareRoll(55.0, 56.0, 0.25, 0.6);  // the hook's entrance
         SnareRoll(87.0, 88.0, 0.3, 0.7);
         SnareRoll(126.0, 128.0, 0.3, 0.85);
         score_.swells.push_back(Span(126.0, 2.0, 0.3));
@@ -261,9 +263,13 @@ private:
         score_.bass.push_back(Tone(at + 2.0, 2.0, root - 12, 0.8, 0.22));
     }
 
+    // A drummer's hand is never quite even: each hit varies a little around its accent.
     void ClosedHats(double beat, double velocity) {
         static constexpr std::array<double, 4> kAccent{0.35, 0.55, 0.25, 0.55};
-        for (int step = 0; step < 4; ++step) score_.closedHats.push_back(Hit(beat + step * kSixteenth, velocity * kAccent[step], 0.25));
+        for (int step = 0; step < 4; ++step) {
+            const double human = 1.0 + 0.12 * hand_.Bipolar();
+            score_.closedHats.push_back(Hit(beat + step * kSixteenth, velocity * kAccent[step] * human, 0.25));
+        }
     }
 
     void FullDrumBar(int bar, bool openHats) {
@@ -326,6 +332,7 @@ private:
     static inline const std::string kSongEnding = "C6:8 A5:8 | B5:8 G#5:4 B5:4";
 
     Score score_;
+    Random hand_{0x4A7D};
 };
 
 }  // namespace
