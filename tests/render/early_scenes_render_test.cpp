@@ -161,11 +161,13 @@ TEST_F(EarlyScenesRender, FigureSceneOpensOnThePictureTheDoorSceneEndedOn) {
 TEST_F(EarlyScenesRender, CreakSceneSwingsTheDoorInWhiteLinesOnBlack) {
   if (g_loadedSteps < 14) GTEST_SKIP() << "the creak is missing: " << g_missing;
   SoundChannelPlay(CreakSound, true);
-  const std::uint64_t lengthFrames = SoundChannelGetLength(CreakSound) / 4;
+  // Positions count the sound's own frames; the offline mix advances in output frames.
+  const double seconds = SoundChannelBytes2Seconds(CreakSound, SoundChannelGetLength(CreakSound));
   std::vector<std::vector<Rgba>> frames;
   for (int fifth = 0; fifth < 5; ++fifth) {
-    const std::uint64_t target = lengthFrames * (2 * fifth + 1) / 10;  // the middle of each fifth
-    SoundRenderOffline(nullptr, static_cast<std::uint32_t>(target - SoundChannelGetPosition(CreakSound) / 4));
+    const double target = seconds * (2 * fifth + 1) / 10;  // the middle of each fifth
+    const double now = SoundChannelBytes2Seconds(CreakSound, SoundChannelGetPosition(CreakSound));
+    SoundRenderOffline(nullptr, static_cast<std::uint32_t>(std::lround((target - now) * 44100)));
     SceneCreak(kFrameStep);
     frames.push_back(gl_->ReadPixels());
     SaveFrameIfAsked("creak_" + std::to_string(fifth));
