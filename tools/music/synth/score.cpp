@@ -6,46 +6,12 @@
 
 #include "common/note_names.h"
 #include "common/random.h"
+#include "synth/harmony.h"
 
 namespace {
 
 constexpr double kBar = 4.0;
 constexpr double kSixteenth = 0.25;
-
-struct Chord {
-    std::array<int, 3> pitchClasses;  // root, third, fifth
-    int bassRoot;                     // MIDI, in the rolling bass's octave
-};
-
-const Chord kAm{{9, 0, 4}, 33}, kF{{5, 9, 0}, 29}, kC{{0, 4, 7}, 36}, kG{{7, 11, 2}, 31};
-const Chord kDm{{2, 5, 9}, 38}, kE{{4, 8, 11}, 28};
-
-// One chord per bar, for the 54 bars up to the show's end; the tail stays on A minor.
-const Chord& ChordOfBar(int bar) {
-    static const std::vector<Chord> kBars = [] {
-        std::vector<Chord> bars{kAm, kF, kC, kG,  // intro
-                                kAm, kF, kC,      // door
-                                kF, kG, kE};      // figure
-        for (int i = 0; i < 5; ++i) bars.insert(bars.end(), {kAm, kF, kC, kG});  // groove
-        bars.insert(bars.end(), {kAm, kF});
-        for (int i = 0; i < 3; ++i) bars.insert(bars.end(), {kDm, kAm, kF, kE});  // melodic section
-        bars.insert(bars.end(), {kF, kE});
-        for (const Chord& chord : {kAm, kF, kC, kG}) bars.insert(bars.end(), {chord, chord});  // outro
-        return bars;
-    }();
-    return bar < static_cast<int>(kBars.size()) ? kBars[static_cast<size_t>(bar)] : kAm;
-}
-
-// The chord's tones upward from `lowest`, `count` of them.
-std::vector<int> ChordTones(const Chord& chord, int lowest, int count) {
-    std::vector<int> tones;
-    for (int midi = lowest; static_cast<int>(tones.size()) < count; ++midi) {
-        if (std::find(chord.pitchClasses.begin(), chord.pitchClasses.end(), midi % 12) != chord.pitchClasses.end()) {
-            tones.push_back(midi);
-        }
-    }
-    return tones;
-}
 
 double Ramp(double from, double to, double progress) { return from + (to - from) * std::clamp(progress, 0.0, 1.0); }
 

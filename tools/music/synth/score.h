@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "synth/effects.h"
-#include "synth/instruments.h"
+#include "synth/drums.h"
+#include "synth/voices.h"
 
 constexpr double kPieceBeats = 252.0;
 

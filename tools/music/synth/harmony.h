@@ -1,0 +1,19 @@
+#pragma once
+// The main music's harmony: A minor, one chord per bar.
+
+#include <array>
+#include <vector>
+
+struct Chord {
+    std::array<int, 3> pitchClasses;  // root, third, fifth
+    int bassRoot;                     // MIDI, in the rolling bass's octave
+};
+
+extern const Chord kAm, kF, kC, kG, kDm, kE;
+
+// The groove on i-VI-III-VII, the melodic section on iv-i-VI-V, by bar (four beats); after the
+// show's 54 bars, A minor.
+const Chord& ChordOfBar(int bar);
+
+// The chord's tones upward from `lowest`, `count` of them.
+std::vector<int> ChordTones(const Chord& chord, int lowest, int count);

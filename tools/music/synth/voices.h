@@ -1,0 +1,13 @@
+#pragma once
+// The tonal voices. Each renders one note, added into a bus.
+
+#include "synth/note_event.h"
+#include "synth/stereo_buffer.h"
+
+void RenderBass(const NoteEvent& note, StereoBuffer& out);
+void RenderPluck(const NoteEvent& note, StereoBuffer& out);
+void RenderPad(const NoteEvent& note, StereoBuffer& out);
+
+enum class LeadTimbre { Hook, Singing, Thin };
+// `glideFrom` is the pitch the note slides from (0: none), for legato phrases.
+void RenderLead(const NoteEvent& note, LeadTimbre timbre, double glideFrom, StereoBuffer& out);
