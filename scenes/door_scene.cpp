@@ -19,7 +19,9 @@ constexpr int kDoorStrips = 300;
 
 // Depth of the rippling door at height fraction h (0 bottom, 1 top): two waves over the height,
 // travelling half a wave per beat.
-double RippleDepth(double h, double t, double amplitude) { return std::sin(4 * kPi * h + kPi * t / (4 * Q)) * amplitude; }
+double RippleDepth(double h, double t, double amplitude) {
+  return std::sin(4 * kPi * h + kPi * t / (4 * Q)) * amplitude;
+}
 
 void PlaceDoor(double t) {
   if (t < 84 * Q) {
