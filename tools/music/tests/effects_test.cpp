@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "synth/effects.h"
 
@@ -12,7 +13,7 @@ TEST(LimitPeaks, HoldsTheCeilingAndLeavesQuietPassagesAlone) {
     constexpr size_t kFrames = 44100;
     std::vector<float> left(kFrames), right(kFrames);
     for (size_t i = 0; i < kFrames; ++i) {
-        const double tone = 0.3 * std::sin(2.0 * M_PI * 440.0 * i / 44100.0);
+        const double tone = 0.3 * std::sin(2.0 * std::numbers::pi * 440.0 * i / 44100.0);
         left[i] = static_cast<float>(tone);
         right[i] = static_cast<float>(-tone);
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numbers>
 #include <set>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct OnsetSettings {
 inline std::vector<size_t> FindLowOnsets(const std::vector<float>& mono, const OnsetSettings& settings = {}) {
     // Two one-pole low-passes, then the largest magnitude over the hold window (a monotonic queue):
     // a peak envelope that does not ripple with the waveform, and that jumps the moment a hit starts.
-    const double coefficient = 1.0 - std::exp(-2.0 * M_PI * settings.lowPassHz / settings.rate);
+    const double coefficient = 1.0 - std::exp(-2.0 * std::numbers::pi * settings.lowPassHz / settings.rate);
     const size_t hold = static_cast<size_t>(settings.holdSeconds * settings.rate);
     std::vector<double> envelope(mono.size());
     std::deque<std::pair<size_t, double>> window;
