@@ -64,11 +64,11 @@ std::uint32_t TickCount() { return SDL_GetTicks(); }
 
 IconHandle LoadIconResource(ModuleInstance, const char* name) {
   // Icons from the program's resources are shared and live as long as the process.
-  static std::map<std::string, PlatformIcon> loaded;
-  if (auto it = loaded.find(name); it != loaded.end()) return &it->second;
+  static auto* loaded = new std::map<std::string, PlatformIcon>;
+  if (auto it = loaded->find(name); it != loaded->end()) return &it->second;
   try {
     SDL_Surface* surface = DecodeIcon(FindDataResource(name));
-    return surface ? &loaded.emplace(name, PlatformIcon{surface}).first->second : nullptr;
+    return surface ? &loaded->emplace(name, PlatformIcon{surface}).first->second : nullptr;
   } catch (const ResourceNotFound&) {
     return nullptr;
   }
