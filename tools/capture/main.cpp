@@ -175,7 +175,7 @@ int CaptureSheet(OfflineShow& show, const Options& o) {
   const std::vector<double> moments = {-creak * 0.9, -creak * 0.3, 1500,  5000,  6500,  7600,  9200,  10500,
                                        12200,        14800,         16600, 21000, 36000, 52000, 56200, 60000,
                                        66000,        75000,         80000, 86000, 90500, 92300};
-  ContactSheet sheet(6, 4, show.Width(), show.Height(), 4);
+  ContactSheet sheet(6, 4, show.Width(), show.Height(), 3);
   CaptureMoments(show, moments, [&](std::size_t i, OfflineShow& s) {
     char label[64];
     std::snprintf(label, sizeof label, "%.0f ms %s", moments[i], SceneName(s));
