@@ -10,6 +10,7 @@
 #include "render/overlay.h"
 #include "render/stroke_renderer.h"
 #include "render/vector_math.h"
+#include "scenes/text_layers.h"
 
 namespace {
 
@@ -40,20 +41,6 @@ double TextDepth(double t) {
 std::int32_t PointLimit(double t) {
   return static_cast<std::int32_t>(MaxReal(MinReal((t - kSceneStart) / 96 / kSixteenth * 31 * 18, 558), 1));
 }
-
-struct TextLayer {
-  float Width;
-  double Alpha;
-  bool PassesTimeStep;  // the others redraw the first layer's offsets
-  bool DrawRays;
-};
-
-constexpr TextLayer kTextLayers[] = {
-    {1.3f, 1.0, true, false},
-    {0.9f, 0.6, false, false},
-    {0.8f, 0.4, false, false},
-    {0.7f, 0.05, false, true},
-};
 
 }  // namespace
 

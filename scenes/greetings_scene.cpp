@@ -9,6 +9,7 @@
 #include "render/overlay.h"
 #include "render/stroke_renderer.h"
 #include "render/vector_math.h"
+#include "scenes/text_layers.h"
 
 namespace {
 
@@ -47,20 +48,6 @@ double TextDepth(double t) {
   const double w = (t - kTextLeaves) / 6 / kSixteenth;
   return -5 - 100 * (w * w);
 }
-
-struct TextLayer {
-  float Width;
-  double Alpha;
-  bool PassesTimeStep;  // the others redraw the first layer's offsets
-  bool DrawRays;
-};
-
-constexpr TextLayer kTextLayers[] = {
-    {1.3f, 1.0, true, false},
-    {0.9f, 0.6, false, false},
-    {0.8f, 0.4, false, false},
-    {0.7f, 0.05, false, true},
-};
 
 void DrawGreetingsText(double t, double timeStep) {
   const auto frame = static_cast<std::int32_t>(MinReal((t - kTextArrives) / 150 / kSixteenth * 1024, 1023));
