@@ -38,7 +38,7 @@ struct DecodeScratch {
   std::vector<png_bytep> RowPointers;
 };
 
-// Decodes the header and, for RGB and RGBA images, the pixels as 8-bit samples.
+// Decodes the header and the pixels, 8 bits a sample.
 bool DecodePng(std::span<const std::uint8_t> bytes, PngDecoder* out, DecodeScratch* scratch) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
@@ -54,18 +54,17 @@ bool DecodePng(std::span<const std::uint8_t> bytes, PngDecoder* out, DecodeScrat
   out->Width = png_get_image_width(png, info);
   out->Height = png_get_image_height(png, info);
   out->ColorType = png_get_color_type(png, info);
-  if (out->ColorType == PNG_COLOR_TYPE_RGB || out->ColorType == PNG_COLOR_TYPE_RGB_ALPHA) {
-    png_set_strip_16(png);
-    png_set_bgr(png);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    const std::size_t stride = png_get_rowbytes(png, info);
-    scratch->Pixels.resize(stride * out->Height);
-    scratch->RowPointers.resize(out->Height);
-    for (std::uint32_t y = 0; y < out->Height; ++y) scratch->RowPointers[y] = scratch->Pixels.data() + y * stride;
-    png_read_image(png, scratch->RowPointers.data());
-    png_read_end(png, nullptr);
-  }
+  // Every image is decoded in full, so damaged data shows as an error whatever the colour type.
+  png_set_strip_16(png);
+  png_set_bgr(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const std::size_t stride = png_get_rowbytes(png, info);
+  scratch->Pixels.resize(stride * out->Height);
+  scratch->RowPointers.resize(out->Height);
+  for (std::uint32_t y = 0; y < out->Height; ++y) scratch->RowPointers[y] = scratch->Pixels.data() + y * stride;
+  png_read_image(png, scratch->RowPointers.data());
+  png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
@@ -105,7 +104,8 @@ bool LoadDecoder(const char* name, bool fromResource, PngDecoder* png) {
   }
   DecodeScratch scratch;
   if (!DecodePng(bytes, png, &scratch)) return false;
-  if (!scratch.Pixels.empty()) SplitChannels(scratch.Pixels, png);
+  if (png->ColorType == PNG_COLOR_TYPE_RGB || png->ColorType == PNG_COLOR_TYPE_RGB_ALPHA)
+    SplitChannels(scratch.Pixels, png);
   return true;
 }
 

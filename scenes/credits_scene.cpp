@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr double kSceneStart = 736 * kSixteenth;
-constexpr double kTextInPlace = 740 * kSixteenth;
-constexpr double kFadeOut = 856 * kSixteenth;
+constexpr double kSceneStart = Sixteenths(736);
+constexpr double kTextInPlace = Sixteenths(740);
+constexpr double kFadeOut = Sixteenths(856);
 constexpr double kFastJitterSixteenth = 832;
 
 void DrawTitleBackdrop(double t) {

@@ -20,18 +20,18 @@ constexpr int kDoorStrips = 300;
 // Depth of the rippling door at height fraction h (0 bottom, 1 top): two waves over the height,
 // travelling half a wave per beat.
 double RippleDepth(double h, double t, double amplitude) {
-  return std::sin(4 * kPi * h + kPi * t / (4 * Q)) * amplitude;
+  return std::sin(4 * kPi * h + kPi * t / Sixteenths(4)) * amplitude;
 }
 
 void PlaceDoor(double t) {
-  if (t < 84 * Q) {
+  if (t < Sixteenths(84)) {
     glTranslatef(0, 0, -5);
-  } else if (t < 88 * Q) {  // tips backwards while it sinks and moves away
-    const double u = (t - 84 * Q) / 4 / Q;
+  } else if (t < Sixteenths(88)) {  // tips backwards while it sinks and moves away
+    const double u = (t - Sixteenths(84)) / 4 / Q;
     glTranslatef(0, static_cast<float>(-0.5 * u), static_cast<float>(-5 - 4 * u));
     glRotatef(static_cast<float>(-89 * u), 1, 0, 0);
   } else {  // flies off weaving; never quite edge-on
-    const double w = (t - 88 * Q) / 24 / Q;
+    const double w = (t - Sixteenths(88)) / 24 / Q;
     glTranslatef(static_cast<float>(15 * w * std::sin(4 * kPi * w)), static_cast<float>(std::sin(2 * kPi * w) - 0.5),
                  static_cast<float>(-9 - 96 * w));
     glRotatef(-89, 1, 0, 0);
@@ -47,22 +47,22 @@ void DoorVertex(double s, double h, double x, double z) {
 
 void SceneDoor(double timeStep) {
   const double t = MusicTime;
-  if (t < 80 * Q) {
+  if (t < Sixteenths(80)) {
     DrawDoorIntro();
     return;
   }
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawDoorSurface();
-  if (t >= 96 * Q) DrawFigureOverDoor();
+  if (t >= Sixteenths(96)) DrawFigureOverDoor();
 
   glLoadIdentity();
   glDisable(GL_TEXTURE_2D);
   glTranslatef(0, 0, -5);
   glLineWidth(1.3f);
-  const int frame = static_cast<int>(WrapPeriod(t, 5 * Q) / Q);
+  const int frame = static_cast<int>(WrapPeriod(t, Sixteenths(5)) / Q);
   // Alpha past 1 is deliberate: the lines clamp, the rays stay opaque further out.
-  const StrokeColour colour{1, 1, 1, (t - 80 * Q) / 16 / Q};
+  const StrokeColour colour{1, 1, 1, (t - Sixteenths(80)) / 16 / Q};
   DrawStrokeAnimation(DoorAnim, frame, 10000000, 4.0, colour, 1.0, 5.0, timeStep, true);
   glLineWidth(1);
   glFlush();
@@ -73,7 +73,7 @@ void DrawDoorIntro() {
   glLoadIdentity();
   glTranslatef(0, 0, -5);
   glEnable(GL_TEXTURE_2D);
-  const double p = WrapPeriod(MusicTime, 16 * Q) / 16 / Q;
+  const double p = WrapPeriod(MusicTime, Sixteenths(16)) / 16 / Q;
   glColor4f(1, 1, 1, static_cast<float>(p));
   DrawTexturedQuad(DoorTexture, -2, 2, -2, 2);
 
@@ -93,7 +93,7 @@ void DrawDoorSurface() {
   glBindTexture(GL_TEXTURE_2D, DoorTexture);
   PlaceDoor(t);
 
-  const double amplitude = MinReal(0.2 * (t - 80 * Q) / 8 / Q, 0.2);
+  const double amplitude = MinReal(0.2 * (t - Sixteenths(80)) / 8 / Q, 0.2);
   for (int k = 0; k < kDoorStrips; ++k) {
     const double h = static_cast<double>(k) / kDoorStrips;
     const double h2 = static_cast<double>(k + 1) / kDoorStrips;
@@ -108,7 +108,7 @@ void DrawDoorSurface() {
 
 void DrawFigureOverDoor() {
   glLoadIdentity();
-  glColor4f(1, 1, 1, static_cast<float>((MusicTime - 96 * Q) / 16 / Q));
+  glColor4f(1, 1, 1, static_cast<float>((MusicTime - Sixteenths(96)) / 16 / Q));
   glTranslatef(0, 0, -5);
   DrawTexturedQuad(FigureTexture, -2, 2, -2, 2);  // texturing is still on from the door
   glFlush();

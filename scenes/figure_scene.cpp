@@ -19,11 +19,11 @@ struct FanDepths {
 // The centre sinks over the first bar, then shoots back through the camera; the rim follows
 // from 144 sixteenths.
 FanDepths FigureFanDepths(double t) {
-  if (t < 128 * Q) return {0, (t - 112 * Q) * (-8) / 16 / Q};
-  const double v = (t - 128 * Q) / 8 / Q;
+  if (t < Sixteenths(128)) return {0, (t - Sixteenths(112)) * (-8) / 16 / Q};
+  const double v = (t - Sixteenths(128)) / 8 / Q;
   const double centre = 15 * v * v - 8;
-  if (t < 144 * Q) return {0, centre};
-  const double r = (t - 144 * Q) / 8 / Q;
+  if (t < Sixteenths(144)) return {0, centre};
+  const double r = (t - Sixteenths(144)) / 8 / Q;
   return {30 * r * r, centre};
 }
 
@@ -52,7 +52,7 @@ void SceneFigure(double timeStep) {
   glDisable(GL_TEXTURE_2D);
   glTranslatef(0, 0, -5);
   glLineWidth(1.3f);
-  const double f = WrapPeriod(MusicTime, 5 * Q) / Q;
+  const double f = WrapPeriod(MusicTime, Sixteenths(5)) / Q;
   DrawStrokeAnimation(FigureAnim, static_cast<int>(f), 100000000, 4.0, {1, 1, 1, 1}, 1.0, 5.0, timeStep, true);
 
   // The trail: the three previous frames, fainter and thinner; only the main layer moves the

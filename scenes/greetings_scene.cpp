@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr double kCrossFadeStart = 528 * kSixteenth;
-constexpr double kCrossFadeEnd = 534 * kSixteenth;
-constexpr double kTextArrives = 532 * kSixteenth;
-constexpr double kTextInPlace = 536 * kSixteenth;
-constexpr double kTextLeaves = 730 * kSixteenth;
+constexpr double kCrossFadeStart = Sixteenths(528);
+constexpr double kCrossFadeEnd = Sixteenths(534);
+constexpr double kTextArrives = Sixteenths(532);
+constexpr double kTextInPlace = Sixteenths(536);
+constexpr double kTextLeaves = Sixteenths(730);
 
 void DrawTitleBackdrop(double t) {
   glLoadIdentity();

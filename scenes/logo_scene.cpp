@@ -13,12 +13,12 @@ double GridAngle = 0;
 
 void SceneLogoUpdate() {
   const double t = MusicTime;
-  if (t < 32 * kSixteenth)
-    LogoAlpha = WrapPeriod(t, 32 * kSixteenth) / 32 / kSixteenth;
+  if (t < Sixteenths(32))
+    LogoAlpha = WrapPeriod(t, Sixteenths(32)) / 32 / kSixteenth;
   else
     LogoAlpha = 1.0;
-  if (t > 32 * kSixteenth) GridAlpha = WrapPeriod(t, 32 * kSixteenth) / 32 / kSixteenth;
-  if (t > 60 * kSixteenth) GridAngle = WrapPeriod(t - 60 * kSixteenth, 4 * kSixteenth) / 4 / kSixteenth * 180;
+  if (t > Sixteenths(32)) GridAlpha = WrapPeriod(t, Sixteenths(32)) / 32 / kSixteenth;
+  if (t > Sixteenths(60)) GridAngle = WrapPeriod(t - Sixteenths(60), Sixteenths(4)) / 4 / kSixteenth * 180;
 }
 
 void SceneLogoDraw() {

@@ -49,7 +49,7 @@ bool FailCreation(GLWindow* window) {
 }
 
 void SetKey(GLWindow* window, std::uintptr_t wParam, bool down) {
-  const auto code = static_cast<std::int32_t>(wParam);
+  const auto code = static_cast<std::intptr_t>(wParam);
   if (code >= 0 && code <= 255) window->KeyTable->Down[code] = down;
 }
 

@@ -117,16 +117,16 @@ TEST_F(EarlyScenesRender, LogoSceneOpensOnPlainWhite) {
 }
 
 TEST_F(EarlyScenesRender, DoorSceneOpensOnPlainWhite) {
-  for (double t : {64 * Q, NextAbove(64 * Q)}) {
+  for (double t : {Sixteenths(64), NextAbove(Sixteenths(64))}) {
     DrawMusicFrame(t, SceneDoor);
     EXPECT_TRUE(AllPixelsAre(gl_->ReadPixels(), 255, 255, 255)) << t;
   }
 }
 
 TEST_F(EarlyScenesRender, RippleBeginsWithTheFlatDoorTheIntroEndedOn) {
-  DrawMusicFrame(NextBelow(80 * Q), SceneDoor);
+  DrawMusicFrame(NextBelow(Sixteenths(80)), SceneDoor);
   const std::vector<Rgba> introEnd = gl_->ReadPixels();
-  DrawMusicFrame(80 * Q, SceneDoor);
+  DrawMusicFrame(Sixteenths(80), SceneDoor);
   const std::vector<Rgba> rippleStart = gl_->ReadPixels();
   EXPECT_EQ(gl_->Pixel(rippleStart, 0, 0).R, 0) << "the door stands on black";
   EXPECT_GT(CountNonBlackPixels(rippleStart), 800 * 600 / 2);
@@ -138,7 +138,7 @@ TEST_F(EarlyScenesRender, RippleBeginsWithTheFlatDoorTheIntroEndedOn) {
 
 TEST_F(EarlyScenesRender, FigureSceneOpensOnThePictureTheDoorSceneEndedOn) {
   // The pictures only: the line drawings on top are different animations.
-  MusicTime = 112 * Q;  // the door scene's last moment
+  MusicTime = Sixteenths(112);  // the door scene's last moment
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawDoorSurface();
@@ -146,7 +146,7 @@ TEST_F(EarlyScenesRender, FigureSceneOpensOnThePictureTheDoorSceneEndedOn) {
   const std::vector<Rgba> doorEnd = gl_->ReadPixels();
   SaveFrameIfAsked("door_end_picture");
 
-  MusicTime = NextAbove(112 * Q);
+  MusicTime = NextAbove(Sixteenths(112));
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawFigureFan();
   const std::vector<Rgba> figureStart = gl_->ReadPixels();

@@ -113,7 +113,7 @@ TEST_F(LateScenesRender, PoleSceneOnDarkBlueWithBallsInAColumn) {
   BallSpin = SpiralPhase = 0;
   SoundChannelPlay(MainMusic, true);
 
-  const double looks[] = {NextAbove(160 * Q), 168 * Q, 200 * Q, 260 * Q, 330 * Q, 420 * Q, 511 * Q};
+  const double looks[] = {NextAbove(Sixteenths(160)), Sixteenths(168), Sixteenths(200), Sixteenths(260), Sixteenths(330), Sixteenths(420), Sixteenths(511)};
   constexpr std::size_t kColumnFormed = 2;  // before the spiral has grown
   std::vector<Rgba> columnFormed;
   std::size_t next = 0;
@@ -146,7 +146,7 @@ TEST_F(LateScenesRender, PoleSceneOnDarkBlueWithBallsInAColumn) {
 }
 
 TEST_F(LateScenesRender, GreetingsBeforeTheCrossFadeHideTheClearColour) {
-  for (double t : {NextAbove(512 * Q), 520 * Q, NextBelow(528 * Q)}) {
+  for (double t : {NextAbove(Sixteenths(512)), Sixteenths(520), NextBelow(Sixteenths(528))}) {
     glClearColor(0, 0.22f, 0.38f, 1);
     DrawMusicFrame(t, SceneGreetings);
     const std::vector<Rgba> onBlue = gl_->ReadPixels();
@@ -161,7 +161,7 @@ TEST_F(LateScenesRender, GreetingsBeforeTheCrossFadeHideTheClearColour) {
 }
 
 TEST_F(LateScenesRender, GreetingsBackdropLetsAFifthOfTheDarkBlueThrough) {
-  DrawMusicFrame(534 * Q, SceneGreetings);  // the text is still far away
+  DrawMusicFrame(Sixteenths(534), SceneGreetings);  // the text is still far away
   const std::vector<Rgba> pixels = gl_->ReadPixels();
   // The title's corner is black: what shows there is 0.15 of the clear colour.
   ExpectNear(gl_->Pixel(pixels, 2, 2), 0, 8, 15, "corner");
@@ -169,7 +169,7 @@ TEST_F(LateScenesRender, GreetingsBackdropLetsAFifthOfTheDarkBlueThrough) {
 
 TEST_F(LateScenesRender, GreetingsAreWrittenInWhiteLinesOverTheBackdrop) {
   std::vector<double> brightness;
-  for (double t : {531 * Q, 534.5 * Q, 560 * Q, 620 * Q, 700 * Q, 733 * Q, NextBelow(736 * Q)}) {
+  for (double t : {Sixteenths(531), 534.5 * Q, Sixteenths(560), Sixteenths(620), Sixteenths(700), Sixteenths(733), NextBelow(Sixteenths(736))}) {
     DrawMusicFrame(t, SceneGreetings);
     brightness.push_back(MeanBrightness(gl_->ReadPixels()));
     SaveFrameIfAsked("greetings_" + std::to_string(static_cast<int>(t / Q * 10)));
@@ -182,7 +182,7 @@ TEST_F(LateScenesRender, GreetingsAreWrittenInWhiteLinesOverTheBackdrop) {
 
 TEST_F(LateScenesRender, CreditsAreWrittenAndTheLastFramesFadeToBlack) {
   std::vector<double> brightness;
-  for (double t : {738 * Q, 760 * Q, 800 * Q, 832 * Q, 856 * Q, 860 * Q, 863 * Q, NextBelow(864 * Q)}) {
+  for (double t : {Sixteenths(738), Sixteenths(760), Sixteenths(800), Sixteenths(832), Sixteenths(856), Sixteenths(860), Sixteenths(863), NextBelow(Sixteenths(864))}) {
     DrawMusicFrame(t, SceneCredits);
     const std::vector<Rgba> pixels = gl_->ReadPixels();
     brightness.push_back(MeanBrightness(pixels));

@@ -153,7 +153,7 @@ TEST_F(RunDemoHeadless, TheToggleSignalRecreatesTheWindowAndTheShowStartsOver) {
 TEST_F(RunDemoHeadless, TheShowPlaysFromTheCreakToItsEnd) {
   EXPECT_EQ(Run([] {}), 0);
   EXPECT_FALSE(Running);
-  EXPECT_GT(MusicTime, 864 * kSixteenth);
+  EXPECT_GT(MusicTime, Sixteenths(864));
   EXPECT_TRUE(MusicStarted);
 }
 

@@ -77,7 +77,7 @@ TEST_F(Credits, PointLimitGrowsFromOneTo558AndStays) {
     int strokes;
   };
   const Case cases[] = {
-      {736 * Q, 1}, {736.1 * Q, 1}, {784.1 * Q, 279}, {std::nextafter(832 * Q, 0.0), 557}, {832 * Q, 558}, {863 * Q, 558},
+      {Sixteenths(736), 1}, {736.1 * Q, 1}, {784.1 * Q, 279}, {std::nextafter(Sixteenths(832), 0.0), 557}, {Sixteenths(832), 558}, {Sixteenths(863), 558},
   };
   for (const Case& c : cases) {
     DrawAt(c.t);
@@ -89,7 +89,7 @@ TEST_F(Credits, PointLimitGrowsFromOneTo558AndStays) {
 }
 
 TEST_F(Credits, FourLayersOfWhiteLinesTheFaintestWithRays) {
-  DrawAt(800 * Q);
+  DrawAt(Sixteenths(800));
   const std::vector<Layer> layers = Layers();
   ASSERT_EQ(layers.size(), 4u);
   EXPECT_EQ(layers[0].width, 1.3f);
@@ -111,8 +111,8 @@ TEST_F(Credits, JitterRunsAtDoubleSpeedFrom832Sixteenths) {
     double countdownAfter;  // from 100
   };
   const Case cases[] = {
-      {831 * Q, 10, 90}, {std::nextafter(832 * Q, 0.0), 10, 90}, {832 * Q, 10, 80},
-      {850 * Q, 10, 80}, {850 * Q, 0, 100},
+      {Sixteenths(831), 10, 90}, {std::nextafter(Sixteenths(832), 0.0), 10, 90}, {Sixteenths(832), 10, 80},
+      {Sixteenths(850), 10, 80}, {Sixteenths(850), 0, 100},
   };
   for (const Case& c : cases) {
     CreditsAnim.Jitter.Countdown = 100;
@@ -127,7 +127,7 @@ TEST_F(Credits, BackdropHoldsThenFadesToBlackAtTheEnd) {
     double alpha;
   };
   const Case cases[] = {
-      {736 * Q, 0.85}, {855 * Q, 0.85}, {856 * Q, 0.85}, {860 * Q, 0.425}, {std::nextafter(864 * Q, 0.0), 0},
+      {Sixteenths(736), 0.85}, {Sixteenths(855), 0.85}, {Sixteenths(856), 0.85}, {Sixteenths(860), 0.425}, {std::nextafter(Sixteenths(864), 0.0), 0},
   };
   for (const Case& c : cases) {
     DrawAt(c.t);
@@ -146,7 +146,7 @@ TEST_F(Credits, TextFliesInWithinABeatAndRecedesAtTheEnd) {
     double z;
   };
   const Case cases[] = {
-      {736 * Q, -105}, {738 * Q, -55}, {740 * Q, -5}, {800 * Q, -5}, {856 * Q, -5}, {859 * Q, -55}, {862 * Q, -105},
+      {Sixteenths(736), -105}, {Sixteenths(738), -55}, {Sixteenths(740), -5}, {Sixteenths(800), -5}, {Sixteenths(856), -5}, {Sixteenths(859), -55}, {Sixteenths(862), -105},
   };
   for (const Case& c : cases) {
     DrawAt(c.t);

@@ -37,9 +37,9 @@ void ExpectCall(const GlCall& call, std::vector<double> args, double tolerance =
 }
 
 TEST_F(DoorScene, PeriodsAreTheExactDoublesAndTheFrameStaysBelowFive) {
-  EXPECT_EQ(5 * Q, 535.7142857142857);
-  EXPECT_EQ(16 * Q, 1714.2857142857142);
-  EXPECT_LT(NextBelow(5 * Q) / Q, 5.0);
+  EXPECT_EQ(Sixteenths(5), 535.7142857142857);
+  EXPECT_EQ(Sixteenths(16), 1714.2857142857142);
+  EXPECT_LT(NextBelow(Sixteenths(5)) / Q, 5.0);
 }
 
 TEST_F(DoorScene, IntroFadesTheDoorInBehindAWhiteVeil) {
@@ -47,10 +47,10 @@ TEST_F(DoorScene, IntroFadesTheDoorInBehindAWhiteVeil) {
     double Time, Door, Veil;
   };
   const Case cases[] = {
-      {64 * Q, 0, 1},  // plain white
-      {72 * Q, 0.5, 1 - 0.0625},
-      {76 * Q, 0.75, 1 - 0.31640625},
-      {NextBelow(80 * Q), 1, 0},
+      {Sixteenths(64), 0, 1},  // plain white
+      {Sixteenths(72), 0.5, 1 - 0.0625},
+      {Sixteenths(76), 0.75, 1 - 0.31640625},
+      {NextBelow(Sixteenths(80)), 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Time / Q);
@@ -111,14 +111,14 @@ TEST_F(DoorScene, DoorTipsOverThenFliesOffWithoutJumps) {
     std::optional<double> Tilt;
   };
   const Case cases[] = {
-      {"standing", 80 * Q, {0, 0, -5}, std::nullopt},
-      {"just before the tilt", NextBelow(84 * Q), {0, 0, -5}, std::nullopt},
-      {"tilt begins from 0", 84 * Q, {0, 0, -5}, 0.0},
-      {"half tipped", 86 * Q, {0, -0.25, -7}, -44.5},
-      {"end of the tilt", NextBelow(88 * Q), {0, -0.5, -9}, -89.0},
-      {"flight begins where the tilt ended", 88 * Q, {0, -0.5, -9}, -89.0},
-      {"an eighth of the flight", 91 * Q, {1.875, std::sqrt(0.5) - 0.5, -21}, -89.0},
-      {"half the flight", 100 * Q, {0, -0.5, -57}, -89.0},
+      {"standing", Sixteenths(80), {0, 0, -5}, std::nullopt},
+      {"just before the tilt", NextBelow(Sixteenths(84)), {0, 0, -5}, std::nullopt},
+      {"tilt begins from 0", Sixteenths(84), {0, 0, -5}, 0.0},
+      {"half tipped", Sixteenths(86), {0, -0.25, -7}, -44.5},
+      {"end of the tilt", NextBelow(Sixteenths(88)), {0, -0.5, -9}, -89.0},
+      {"flight begins where the tilt ended", Sixteenths(88), {0, -0.5, -9}, -89.0},
+      {"an eighth of the flight", Sixteenths(91), {1.875, std::sqrt(0.5) - 0.5, -21}, -89.0},
+      {"half the flight", Sixteenths(100), {0, -0.5, -57}, -89.0},
       {"gone past the far plane", 12000.0, {0, -0.5, -105}, -89.0},
   };
   for (const Case& c : cases) {
@@ -149,12 +149,12 @@ TEST_F(DoorScene, RippleGrowsOverHalfABarAndTravelsHalfAWavePerBeat) {
     double BottomDepth;  // at h = 0: sin(pi t / 4Q) x amplitude
   };
   const Case cases[] = {
-      {"flat when it begins", 80 * Q, 0, 0},
-      {"half grown", 84 * Q, 0.1, 0},
-      {"trough at the bottom", 86 * Q, 0.15, -0.15},
-      {"full grown", 88 * Q, 0.2, 0},
-      {"half a wave on: crest at the bottom", 90 * Q, 0.2, 0.2},
-      {"constant after 88", 107 * Q, 0.2, 0.2 * std::sqrt(0.5)},
+      {"flat when it begins", Sixteenths(80), 0, 0},
+      {"half grown", Sixteenths(84), 0.1, 0},
+      {"trough at the bottom", Sixteenths(86), 0.15, -0.15},
+      {"full grown", Sixteenths(88), 0.2, 0},
+      {"half a wave on: crest at the bottom", Sixteenths(90), 0.2, 0.2},
+      {"constant after 88", Sixteenths(107), 0.2, 0.2 * std::sqrt(0.5)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Label);
@@ -169,7 +169,7 @@ TEST_F(DoorScene, RippleGrowsOverHalfABarAndTravelsHalfAWavePerBeat) {
 }
 
 TEST_F(DoorScene, DoorIs300StripsWithTwoWavesOverItsHeight) {
-  const auto v = DoorVerticesAt(86 * Q);  // amplitude 0.15, trough at the bottom
+  const auto v = DoorVerticesAt(Sixteenths(86));  // amplitude 0.15, trough at the bottom
   EXPECT_EQ(recording_gl::Count("glBegin"), 300u);
   EXPECT_EQ(recording_gl::Count("glEnd"), 300u);
   const auto tex = recording_gl::CallsNamed("glTexCoord");
@@ -198,7 +198,7 @@ TEST_F(DoorScene, FigureFadesInOverTheLastBarAndEndsFullyOpaque) {
     double Time;
     std::optional<double> Alpha;  // none: not drawn
   };
-  const Case cases[] = {{NextBelow(96 * Q), std::nullopt}, {96 * Q, 0}, {104 * Q, 0.5}, {12000.0, 1}};
+  const Case cases[] = {{NextBelow(Sixteenths(96)), std::nullopt}, {Sixteenths(96), 0}, {Sixteenths(104), 0.5}, {12000.0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Time / Q);
     recording_gl::Clear();
@@ -242,13 +242,13 @@ TEST_F(DoorScene, LineDrawingStepsOneFramePerSixteenthAndFadesInUnclamped) {
     ASSERT_EQ(strips.size(), 1u);
     EXPECT_EQ(strips[0].Frame, c.Frame);
     EXPECT_NEAR(strips[0].Alpha, c.Alpha, 1e-12);
-    EXPECT_EQ(recording_gl::Count("glBegin") - 300 - 1, c.Time >= 96 * Q ? 2u : 1u)
+    EXPECT_EQ(recording_gl::Count("glBegin") - 300 - 1, c.Time >= Sixteenths(96) ? 2u : 1u)
         << "the point has its ray (and the figure its quad)";
   }
 }
 
 TEST_F(DoorScene, SecondPhaseStartsOnBlackAndLeavesLineWidthOne) {
-  MusicTime = 80 * Q;
+  MusicTime = Sixteenths(80);
   SceneDoor(16);
   const auto& calls = recording_gl::Calls();
   ExpectCall(calls.front(), {0, 0, 0, 1});

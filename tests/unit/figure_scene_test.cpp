@@ -35,15 +35,15 @@ TEST_F(FigureScene, CentreSinksThenShootsBackAndTheRimFollowsFrom144) {
   };
   const Case cases[] = {
       {"flat at the change of scene", 12000.0, 0, 0},
-      {"half sunk", 120 * Q, 0, -4},
-      {"just before 128", NextBelow(128 * Q), 0, -8},
-      {"continuous at 128", 128 * Q, 0, -8},
-      {"coming back", 132 * Q, 0, 15 * 0.25 - 8},
-      {"past the camera", 136 * Q, 0, 7},
-      {"just before 144", NextBelow(144 * Q), 0, 52},
-      {"rim starts from 0 at 144", 144 * Q, 0, 52},
-      {"rim follows", 152 * Q, 30, 127},
-      {"end of the scene", NextBelow(160 * Q), 120, 232},
+      {"half sunk", Sixteenths(120), 0, -4},
+      {"just before 128", NextBelow(Sixteenths(128)), 0, -8},
+      {"continuous at 128", Sixteenths(128), 0, -8},
+      {"coming back", Sixteenths(132), 0, 15 * 0.25 - 8},
+      {"past the camera", Sixteenths(136), 0, 7},
+      {"just before 144", NextBelow(Sixteenths(144)), 0, 52},
+      {"rim starts from 0 at 144", Sixteenths(144), 0, 52},
+      {"rim follows", Sixteenths(152), 30, 127},
+      {"end of the scene", NextBelow(Sixteenths(160)), 120, 232},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Label);
@@ -60,7 +60,7 @@ TEST_F(FigureScene, CentreSinksThenShootsBackAndTheRimFollowsFrom144) {
 }
 
 TEST_F(FigureScene, FanIs120TrianglesWithThePictureLyingFlat) {
-  MusicTime = 140 * Q;
+  MusicTime = Sixteenths(140);
   DrawFigureFan();
   EXPECT_EQ(recording_gl::Count("glBegin"), 1u);
   EXPECT_EQ(recording_gl::CallsNamed("glBegin")[0][0], GL_TRIANGLES);

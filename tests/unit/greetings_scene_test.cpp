@@ -82,12 +82,12 @@ TEST_F(Greetings, SharpTitleCrossFadesIntoTheDimmedBlurredOne) {
   };
   const std::vector<double> opaque = {1, 1, 1, 1};
   const Case cases[] = {
-      {512 * Q, {{kSharp, opaque, false}}},
-      {std::nextafter(528 * Q, 0.0), {{kSharp, opaque, false}}},
-      {528 * Q, {{kSharp, opaque, false}, {kBlurred, {0.7f, 0.7f, 0.7f, 0}, true}}},
-      {531 * Q, {{kSharp, {1, 1, 1, 0.5f}, false}, {kBlurred, {0.7f, 0.7f, 0.7f, 0.425f}, true}}},
-      {534 * Q, {{kBlurred, {0.7f, 0.7f, 0.7f, 0.85f}, true}}},
-      {735 * Q, {{kBlurred, {0.7f, 0.7f, 0.7f, 0.85f}, true}}},
+      {Sixteenths(512), {{kSharp, opaque, false}}},
+      {std::nextafter(Sixteenths(528), 0.0), {{kSharp, opaque, false}}},
+      {Sixteenths(528), {{kSharp, opaque, false}, {kBlurred, {0.7f, 0.7f, 0.7f, 0}, true}}},
+      {Sixteenths(531), {{kSharp, {1, 1, 1, 0.5f}, false}, {kBlurred, {0.7f, 0.7f, 0.7f, 0.425f}, true}}},
+      {Sixteenths(534), {{kBlurred, {0.7f, 0.7f, 0.7f, 0.85f}, true}}},
+      {Sixteenths(735), {{kBlurred, {0.7f, 0.7f, 0.7f, 0.85f}, true}}},
   };
   for (const Case& c : cases) {
     DrawAt(c.t);
@@ -110,8 +110,8 @@ TEST_F(Greetings, TextFliesInSlowingStaysThenFliesAwaySpeedingUp) {
     double z;
   };
   const Case cases[] = {
-      {532 * Q, -105}, {533 * Q, -98.75}, {534 * Q, -80}, {535 * Q, -48.75}, {536 * Q, -5},
-      {650 * Q, -5},   {730 * Q, -5},     {733 * Q, -30}, {736 * Q, -105},
+      {Sixteenths(532), -105}, {Sixteenths(533), -98.75}, {Sixteenths(534), -80}, {Sixteenths(535), -48.75}, {Sixteenths(536), -5},
+      {Sixteenths(650), -5},   {Sixteenths(730), -5},     {Sixteenths(733), -30}, {Sixteenths(736), -105},
   };
   for (const Case& c : cases) {
     DrawAt(c.t);
@@ -126,7 +126,7 @@ TEST_F(Greetings, TextFliesInSlowingStaysThenFliesAwaySpeedingUp) {
 }
 
 TEST_F(Greetings, NoTextUntilJustAfterItsStart) {
-  DrawAt(532 * Q);
+  DrawAt(Sixteenths(532));
   EXPECT_EQ(recording_gl::Count("glLineWidth"), 0u);
   EXPECT_EQ(recording_gl::Count("glVertex"), 8u) << "the two backdrop quads only";
   EXPECT_EQ(recording_gl::Names().back(), "glFlush");
@@ -138,12 +138,12 @@ TEST_F(Greetings, FrameIndexRunsOverOneHundredFiftySixteenthsAndStops) {
     int frame;
   };
   const Case cases[] = {
-      {std::nextafter(532 * Q, 1e9), 0},
-      {532 * Q + 150 * Q / 1024 * 1.5, 1},
+      {std::nextafter(Sixteenths(532), 1e9), 0},
+      {Sixteenths(532) + Sixteenths(150) / 1024 * 1.5, 1},
       {607.1 * Q, 512},
-      {std::nextafter(682 * Q, 0.0), 1023},
-      {682 * Q, 1023},
-      {std::nextafter(736 * Q, 0.0), 1023},
+      {std::nextafter(Sixteenths(682), 0.0), 1023},
+      {Sixteenths(682), 1023},
+      {std::nextafter(Sixteenths(736), 0.0), 1023},
   };
   for (const Case& c : cases) {
     GreetingsAnim = OnePointPerFrame();
@@ -153,7 +153,7 @@ TEST_F(Greetings, FrameIndexRunsOverOneHundredFiftySixteenthsAndStops) {
 }
 
 TEST_F(Greetings, FourLayersOfTheSameFrameOnlyTheFirstAdvancesTheJitterOnlyTheLastCastsRays) {
-  DrawAt(600 * Q, 16);
+  DrawAt(Sixteenths(600), 16);
 
   std::vector<double> widths;
   for (const GlCall& c : recording_gl::CallsNamed("glLineWidth")) widths.push_back(c[0]);

@@ -24,23 +24,23 @@ struct LogoCase {
 };
 
 TEST(LogoSceneUpdate, PeriodsAreTheExactDoubles) {
-  EXPECT_EQ(32 * Q, 3428.5714285714284);
-  EXPECT_EQ(4 * Q, 428.57142857142856);
+  EXPECT_EQ(Sixteenths(32), 3428.5714285714284);
+  EXPECT_EQ(Sixteenths(4), 428.57142857142856);
 }
 
 TEST(LogoSceneUpdate, ValuesFollowTheMusicAndAreWrittenOnlyInTheirPhase) {
-  const double justAbove60 = std::nextafter(60 * Q, 1e9);
+  const double justAbove60 = std::nextafter(Sixteenths(60), 1e9);
   const LogoCase cases[] = {
       {"start: both opacities 0", 0, 0, kUnwritten, kUnwritten},
-      {"logo half faded in", 16 * Q, 0.5, kUnwritten, kUnwritten},
-      {"at 32 sixteenths the grid is not yet written", 32 * Q, 1, kUnwritten, kUnwritten},
-      {"grid half faded in, not turning", 48 * Q, 1, 0.5, kUnwritten},
-      {"at 60 sixteenths the grid still does not turn", 60 * Q, 1, 0.875, kUnwritten},
+      {"logo half faded in", Sixteenths(16), 0.5, kUnwritten, kUnwritten},
+      {"at 32 sixteenths the grid is not yet written", Sixteenths(32), 1, kUnwritten, kUnwritten},
+      {"grid half faded in, not turning", Sixteenths(48), 1, 0.5, kUnwritten},
+      {"at 60 sixteenths the grid still does not turn", Sixteenths(60), 1, 0.875, kUnwritten},
       {"just above 60 sixteenths the turn begins", justAbove60, 1, 0.875, 0},
-      {"half way through the turn", 62 * Q, 1, 0.9375, 90},
-      {"just before the end almost half a revolution", std::nextafter(64 * Q, 0), 1, 1, 180},
+      {"half way through the turn", Sixteenths(62), 1, 0.9375, 90},
+      {"just before the end almost half a revolution", std::nextafter(Sixteenths(64), 0), 1, 1, 180},
       {"negative time wraps into the first period", -Q, 31.0 / 32, kUnwritten, kUnwritten},
-      {"a negative whole period wraps to the period itself", -32 * Q, 1, kUnwritten, kUnwritten},
+      {"a negative whole period wraps to the period itself", -Sixteenths(32), 1, kUnwritten, kUnwritten},
   };
   for (const LogoCase& c : cases) {
     SCOPED_TRACE(c.Label);
@@ -54,7 +54,7 @@ TEST(LogoSceneUpdate, ValuesFollowTheMusicAndAreWrittenOnlyInTheirPhase) {
 }
 
 TEST(LogoSceneUpdate, TurnJustAbove60SixteenthsIsTinyButPositive) {
-  MusicTime = std::nextafter(60 * Q, 1e9);
+  MusicTime = std::nextafter(Sixteenths(60), 1e9);
   GridAngle = kUnwritten;
   SceneLogoUpdate();
   EXPECT_GT(GridAngle, 0);

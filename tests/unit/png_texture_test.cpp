@@ -120,7 +120,15 @@ TEST_F(PngTextureTest, UnloadableNamesShowTheNameInQuotesAndLeaveTheVariable) {
     std::string name;
     bool fromResource;
   };
-  const Case cases[] = {{"PNG_NOWHERE", true}, {"/nonexistent/x.png", false}, {cut, false}, {"ANIM_NOWHERE", true}};
+  const std::string palette = WritePng("palette_cut", 64, 64, PNG_COLOR_TYPE_PALETTE, 8, std::vector<std::uint8_t>(4096, 1));
+  const std::string paletteCut = palette + ".cut";
+  {
+    std::ifstream in(palette, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(paletteCut, std::ios::binary) << bytes.substr(0, bytes.size() - 20);
+  }
+  const Case cases[] = {{"PNG_NOWHERE", true}, {"/nonexistent/x.png", false}, {cut, false}, {paletteCut, false},
+                        {"ANIM_NOWHERE", true}};
   for (const Case& c : cases) {
     g_boxes.clear();
     std::uint32_t texture = 5;

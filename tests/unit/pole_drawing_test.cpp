@@ -130,7 +130,7 @@ TEST_F(PoleDrawing, BeatRotationStepsThroughTheBar) {
   };
   for (const Case& c : cases) {
     SetUp();
-    MusicTime = 30 * kBar + c.h * 2 * kSixteenth;
+    MusicTime = 30 * kBar + c.h * Sixteenths(2);
     DrawPoleSpiral();
     const std::vector<GlCall> rotations = recording_gl::CallsNamed("glRotate");
     ASSERT_EQ(rotations.size(), 2u);

@@ -75,7 +75,7 @@ TEST_F(PoleSimulation, AnchorsAndBoxBeforeAndFromTheDrop) {
 }
 
 TEST_F(PoleSimulation, OneBallSwingsPerBeatTopToBottomAndTheCycleRepeatsAfterTenBeats) {
-  const double cycleStart = kFirstFrame + 40 * kSixteenth;  // 21428.57: a ten-beat cycle begins
+  const double cycleStart = kFirstFrame + Sixteenths(40);  // 21428.57: a ten-beat cycle begins
   for (int beat = 0; beat < 20; ++beat) {
     MusicTime = cycleStart + (beat + 0.5) * kBeat;
     ScenePoleUpdate(kFrame);
@@ -195,7 +195,7 @@ TEST(PoleBallStep, AWallClampsAPositionThatWentThrough) {
 // The choreography the rules make, over the whole scene at 60 frames per second.
 TEST_F(PoleSimulation, OverTheWholeSceneTheBallsFormAColumnAndOneSwingsOutPerBeat) {
   double maxSwing = 0;
-  for (MusicTime = kFirstFrame; MusicTime < 512 * kSixteenth; MusicTime += kFrame) {
+  for (MusicTime = kFirstFrame; MusicTime < Sixteenths(512); MusicTime += kFrame) {
     ScenePoleUpdate(kFrame);
     for (const PoleBall& ball : Balls) {
       ASSERT_EQ(ball.Position.z, 0);

@@ -70,18 +70,23 @@ TEST(StrokeWobble, SwitchesLoopsAtTheOriginWithoutAJump) {
   }
   // k exactly 6 still takes the upper loop, exactly 14 the lower one: their y lie on either side
   // of the origin one sixteenth later and earlier.
-  EXPECT_GT(WobbleAt(5 * kSixteenth).y, 0);
-  EXPECT_LT(WobbleAt(7 * kSixteenth).y, 0);
-  EXPECT_LT(WobbleAt(13 * kSixteenth).y, 0);
-  EXPECT_GT(WobbleAt(15 * kSixteenth).y, 0);
+  EXPECT_GT(WobbleAt(Sixteenths(5)).y, 0);
+  EXPECT_LT(WobbleAt(Sixteenths(7)).y, 0);
+  EXPECT_LT(WobbleAt(Sixteenths(13)).y, 0);
+  EXPECT_GT(WobbleAt(Sixteenths(15)).y, 0);
 }
 
-TEST(MusicTimeConstants, AreTheDoublesTheScenesRelyOn) {
-  EXPECT_EQ(32 * kSixteenth, 3428.5714285714284);
-  EXPECT_EQ(4 * kSixteenth, 428.57142857142856);
-  EXPECT_EQ(16 * kSixteenth, 12000.0 / 7);
-  EXPECT_EQ(8 * kSixteenth, 6000.0 / 7);
+TEST(MusicTimeConstants, AreTheDoublesNearestTheirExactValues) {
+  // Scaling one sixteenth would land a step low for some counts; each bound is rounded once.
+  EXPECT_EQ(Sixteenths(88), 9428.57142857143);
+  EXPECT_LT(88 * kSixteenth, Sixteenths(88));
+  EXPECT_EQ(Sixteenths(534), 57214.28571428572);
+  EXPECT_EQ(Sixteenths(32), 3428.5714285714284);
+  EXPECT_EQ(Sixteenths(5), 535.7142857142857);
+  // The wobble's periods, formed from one sixteenth, are the doubles of their fractions.
   EXPECT_EQ(6 * kSixteenth, 4500.0 / 7);
+  EXPECT_EQ(8 * kSixteenth, 6000.0 / 7);
+  EXPECT_EQ(16 * kSixteenth, 12000.0 / 7);
 }
 
 }  // namespace
