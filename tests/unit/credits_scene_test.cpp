@@ -4,13 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "assets/loading.h"
 #include "render/music_time.h"
 #include "scenes/credits_scene.h"
 #include "tests/support/recording_gl.h"
+#include "tests/support/stroke_fixture.h"
 
 namespace {
 
@@ -19,17 +19,11 @@ constexpr std::uint32_t kBlurred = 22;
 
 // One frame of 600 one-point strokes, so the number of strokes drawn is the point limit.
 PunktRita SinglePointStrokes() {
-  std::vector<std::uint32_t> words = {32, 256, 256, 0, 0, 0, 0, 0};
-  for (std::uint32_t i = 0; i < 600; ++i) words.insert(words.end(), {i % 256, i / 256, StrokeBreak});
-  words.back() = FrameEnd;
-  words.push_back(FrameEnd);
-  std::vector<std::uint8_t> bytes(words.size() * 4);
-  for (std::size_t i = 0; i < words.size(); ++i)
-    for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<std::uint8_t>(words[i] >> (8 * b));
-  PunktRita anim;
-  anim.Stream = std::make_unique<MemoryStream>(bytes);
-  IndexStrokeAnimation(anim);
-  return anim;
+  std::vector<std::int32_t> items;
+  for (std::int32_t i = 0; i < 600; ++i) items.insert(items.end(), {i % 256, i / 256, -2});
+  items.back() = -1;
+  items.push_back(-1);
+  return StrokeAnimation(256, 256, items);
 }
 
 // Per layer, in order: the line width set before it (each layer follows one glLineWidth), the

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <vector>
 
 #include "assets/stroke_animation.h"
+#include "tests/support/stroke_fixture.h"
 #include "tests/support/recording_gl.h"
 
 namespace early_scenes {
@@ -21,16 +21,10 @@ inline int FramePointX(int frame) { return 20 + kFrameSpacing * frame; }
 
 // Frame k holds a single point at (20 + 40k, 128) on a 256 x 256 grid.
 inline PunktRita OnePointPerFrame(int frames) {
-  std::vector<std::uint32_t> words = {32, kGrid, kGrid, 0, 0, 0, 0, 0};
-  for (int k = 0; k < frames; ++k) words.insert(words.end(), {std::uint32_t(FramePointX(k)), 128, FrameEnd});
-  words.push_back(FrameEnd);
-  std::vector<std::uint8_t> bytes;
-  for (std::uint32_t w : words)
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(w >> shift));
-  PunktRita anim;
-  anim.Stream = std::make_unique<MemoryStream>(bytes);
-  IndexStrokeAnimation(anim);
-  return anim;
+  std::vector<std::int32_t> items;
+  for (int k = 0; k < frames; ++k) items.insert(items.end(), {FramePointX(k), 128, -1});
+  items.push_back(-1);
+  return StrokeAnimation(kGrid, kGrid, items);
 }
 
 struct DrawnStrip {

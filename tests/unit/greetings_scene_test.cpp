@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "assets/loading.h"
 #include "render/music_time.h"
 #include "scenes/greetings_scene.h"
 #include "tests/support/recording_gl.h"
+#include "tests/support/stroke_fixture.h"
 
 namespace {
 
@@ -20,16 +20,10 @@ constexpr std::uint32_t kSharp = 21, kBlurred = 22;
 
 // 1025 frames of one point each, as small as an animation of the greetings' length can be.
 PunktRita OnePointPerFrame() {
-  std::vector<std::uint32_t> words = {32, 256, 256, 0, 0, 0, 0, 0};
-  for (std::uint32_t frame = 0; frame < 1025; ++frame) words.insert(words.end(), {frame % 256, 7, FrameEnd});
-  words.push_back(FrameEnd);
-  std::vector<std::uint8_t> bytes(words.size() * 4);
-  for (std::size_t i = 0; i < words.size(); ++i)
-    for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<std::uint8_t>(words[i] >> (8 * b));
-  PunktRita anim;
-  anim.Stream = std::make_unique<MemoryStream>(bytes);
-  IndexStrokeAnimation(anim);
-  return anim;
+  std::vector<std::int32_t> items;
+  for (std::int32_t frame = 0; frame < 1025; ++frame) items.insert(items.end(), {frame % 256, 7, -1});
+  items.push_back(-1);
+  return StrokeAnimation(256, 256, items);
 }
 
 // The calls of the title backdrop: each quad's texture with the colour and depth step before it.
