@@ -22,43 +22,20 @@
 #include "scenes/door_scene.h"
 #include "scenes/figure_scene.h"
 #include "scenes/logo_scene.h"
-#include "tests/support/offscreen_gl.h"
+#include "tests/support/loaded_show_test.h"
 
 namespace {
 
 constexpr double Q = kSixteenth;
-constexpr double kFrameStep = 1000.0 / 60;
 
 double NextAbove(double t) { return std::nextafter(t, std::numeric_limits<double>::infinity()); }
 double NextBelow(double t) { return std::nextafter(t, -std::numeric_limits<double>::infinity()); }
 
-int g_loadedSteps = 0;
-std::string g_missing;
-
-class EarlyScenesRender : public ::testing::Test {
+class EarlyScenesRender : public LoadedShowTest {
  protected:
-  static void SetUpTestSuite() {
-    gl_ = new OffscreenGL(800, 600);
-    if (!gl_->Ok()) return;
-    SetFixedGLState(gl_->Window());
-    SoundInitOffline();  // the creak's position moves only when the test says so
-    try {
-      RunLoadingSteps([](int step) { g_loadedSteps = step; });
-    } catch (const ResourceNotFound& e) {
-      g_missing = e.what();
-    }
-    UseFixedJitterSeed(1);
-  }
-  static void TearDownTestSuite() {
-    SoundFree();
-    delete gl_;
-    gl_ = nullptr;
-  }
-
-  // Steps 1 to 12 load the music, the pictures and the line animations; 14 the creak.
   void SetUp() override {
-    if (!gl_->Ok()) GTEST_SKIP() << "no offscreen OpenGL";
-    if (g_loadedSteps < 12) GTEST_SKIP() << "a picture or line animation is missing: " << g_missing;
+    LoadedShowTest::SetUp();
+    if (IsSkipped()) return;
     // What an earlier test's scene may have changed, back as the show has it before these scenes.
     glClearColor(0, 0, 0, 1);
     glDisable(GL_TEXTURE_2D);
@@ -66,25 +43,10 @@ class EarlyScenesRender : public ::testing::Test {
     glPointSize(1);
   }
 
-  // One frame as the frame loop draws it at music time t.
-  static void DrawMusicFrame(double t, const std::function<void(double)>& scene) {
-    MusicTime = t;
-    UpdateStrokeWobble();
-    scene(kFrameStep);
-  }
   static void Logo(double) {
     SceneLogoUpdate();
     SceneLogoDraw();
   }
-
-  static void SaveFrameIfAsked(const std::string& name) {
-    const char* dir = std::getenv("TROV_FRAME_DIR");
-    if (dir != nullptr) {
-      EXPECT_TRUE(gl_->SavePng(std::string(dir) + "/" + name + ".png"));
-    }
-  }
-
-  static inline OffscreenGL* gl_ = nullptr;
 };
 
 bool AllPixelsAre(const std::vector<Rgba>& pixels, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -159,7 +121,7 @@ TEST_F(EarlyScenesRender, FigureSceneOpensOnThePictureTheDoorSceneEndedOn) {
 }
 
 TEST_F(EarlyScenesRender, CreakSceneSwingsTheDoorInWhiteLinesOnBlack) {
-  if (g_loadedSteps < 14) GTEST_SKIP() << "the creak is missing: " << g_missing;
+  if (loadedSteps_ < 14) GTEST_SKIP() << "the creak is missing: " << missing_;
   SoundChannelPlay(CreakSound, true);
   // Positions count the sound's own frames; the offline mix advances in output frames.
   const double seconds = SoundChannelBytes2Seconds(CreakSound, SoundChannelGetLength(CreakSound));

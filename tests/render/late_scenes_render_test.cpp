@@ -20,64 +20,25 @@
 #include "scenes/credits_scene.h"
 #include "scenes/greetings_scene.h"
 #include "scenes/pole_drawing.h"
-#include "tests/support/offscreen_gl.h"
+#include "tests/support/loaded_show_test.h"
 
 namespace {
 
 constexpr double Q = kSixteenth;
-constexpr double kFrameStep = 1000.0 / 60;
 constexpr std::uint32_t kSamplesPerFrame = 735;  // 44100 / 60
 
 double NextAbove(double t) { return std::nextafter(t, std::numeric_limits<double>::infinity()); }
 double NextBelow(double t) { return std::nextafter(t, -std::numeric_limits<double>::infinity()); }
 
-int g_loadedSteps = 0;
-std::string g_missing;
-
-class LateScenesRender : public ::testing::Test {
+class LateScenesRender : public LoadedShowTest {
  protected:
-  static void SetUpTestSuite() {
-    gl_ = new OffscreenGL(800, 600);
-    if (!gl_->Ok()) return;
-    SetFixedGLState(gl_->Window());
-    SoundInitOffline();  // the music advances only when the test mixes it
-    try {
-      RunLoadingSteps([](int step) { g_loadedSteps = step; });
-    } catch (const ResourceNotFound& e) {
-      g_missing = e.what();
-    }
-    UseFixedJitterSeed(1);
-  }
-  static void TearDownTestSuite() {
-    SoundFree();
-    delete gl_;
-    gl_ = nullptr;
-  }
-
-  // Steps 1 to 12 load the music, the pictures and the line animations.
   void SetUp() override {
-    if (!gl_->Ok()) GTEST_SKIP() << "no offscreen OpenGL";
-    if (g_loadedSteps < 12) GTEST_SKIP() << "a picture or line animation is missing: " << g_missing;
+    LoadedShowTest::SetUp();
+    if (IsSkipped()) return;
     // What the pole scene leaves for the later ones.
     glClearColor(0, 0.22f, 0.38f, 1);
     glPointSize(2);
   }
-
-  // One frame as the frame loop draws it at music time t.
-  static void DrawMusicFrame(double t, void (*scene)(double), double timeStep = kFrameStep) {
-    MusicTime = t;
-    UpdateStrokeWobble();
-    scene(timeStep);
-  }
-
-  static void SaveFrameIfAsked(const std::string& name) {
-    const char* dir = std::getenv("TROV_FRAME_DIR");
-    if (dir != nullptr) {
-      EXPECT_TRUE(gl_->SavePng(std::string(dir) + "/" + name + ".png"));
-    }
-  }
-
-  static inline OffscreenGL* gl_ = nullptr;
 };
 
 // The mean of the brightest colour channel over all pixels.
