@@ -6,7 +6,7 @@
 #include "font.h"
 #include "fonts.h"
 #include "pictures.h"
-#include "random.h"
+#include "tools/common/seeded_random.h"
 #include "raster.h"
 
 namespace pictures {
@@ -37,7 +37,7 @@ Polyline TiltedRect(double left, double top, double right, double bottom, double
 }
 
 void PaintStars(Image& image) {
-  Random random(0x57A25);
+  SeededRandom random(0x57A25);
   Shape stars;
   for (double x = 14; x < kWidth;) {
     const double size = random.Range(5, 17);
@@ -48,7 +48,7 @@ void PaintStars(Image& image) {
 }
 
 void PaintSpatter(Image& image) {
-  Random random(0x5BA77E);
+  SeededRandom random(0x5BA77E);
   Shape drops;
   for (int i = 0; i < 420; ++i) {
     // Denser and larger towards the bottom edge.

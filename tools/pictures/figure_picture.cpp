@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "pictures.h"
-#include "random.h"
+#include "tools/common/seeded_random.h"
 #include "raster.h"
 #include "shapes/figure_shape.h"
 
@@ -22,7 +22,7 @@ Polyline Curve(FigureCurve curve) {
 }
 
 // Dots scattered over the body by rejection, kept clear of the face and of each other.
-Shape Dots(const Mask& body, const Bounds& face, Random& random, int wanted, double minRadius, double maxRadius) {
+Shape Dots(const Mask& body, const Bounds& face, SeededRandom& random, int wanted, double minRadius, double maxRadius) {
   Shape dots;
   std::vector<std::pair<Point, double>> placed;
   for (int attempt = 0; attempt < 4000 && int(placed.size()) < wanted; ++attempt) {
@@ -42,7 +42,7 @@ Shape Dots(const Mask& body, const Bounds& face, Random& random, int wanted, dou
 void PaintDots(Image& image, const Mask& body, const Bounds& face) {
   const Colour palette[] = {Hex(0xF07A1E), Hex(0x1F8FE0), Hex(0x17B890), Hex(0xF2477E), Hex(0xFFC93C),
                             Hex(0x7A5CFA)};
-  Random random(0x600BE);
+  SeededRandom random(0x600BE);
   const Shape dots = Dots(body, face, random, 22, 7, 17);
   for (size_t i = 0; i < dots.size(); ++i) {
     Paint(image, Intersect(Rasterise({dots[i]}, kSize, kSize), body), palette[(i * 5 + 1) % 6]);

@@ -7,7 +7,7 @@
 
 #include "hershey.h"
 #include "pictures.h"
-#include "random.h"
+#include "tools/common/seeded_random.h"
 #include "raster.h"
 
 namespace pictures {
@@ -36,7 +36,7 @@ Polyline Smooth(const Polyline& line, int rounds) {
 // A slowly varying value around 1, different for every seed.
 struct Wobble {
   double phase[3], rate[3];
-  explicit Wobble(Random& random) {
+  explicit Wobble(SeededRandom& random) {
     for (int i = 0; i < 3; ++i) {
       phase[i] = random.Range(0, kTau);
       rate[i] = random.Range(0.6, 1.8) * (i + 1);
@@ -50,7 +50,7 @@ struct Wobble {
 
 // A broad-nib stroke: thick across the nib's angle, thin along it, with a pressure that
 // swells and a quick entry and exit.
-Shape NibStroke(const Polyline& path, double thick, double thin, Random& random) {
+Shape NibStroke(const Polyline& path, double thick, double thin, SeededRandom& random) {
   const Polyline points = Resample(path, 2.0);
   const Wobble pressure(random);
   const double nib = 0.62;
@@ -69,7 +69,7 @@ Shape NibStroke(const Polyline& path, double thick, double thin, Random& random)
 
 // A dry brush: many bristles following the same path at their own offsets, each running out
 // of paint at its own point, which leaves streaks towards the end of the stroke.
-Shape DryBrush(const Polyline& path, double width, Random& random) {
+Shape DryBrush(const Polyline& path, double width, SeededRandom& random) {
   const Polyline points = Resample(path, 3.0);
   Shape shape;
   constexpr int kBristles = 26;
@@ -99,7 +99,7 @@ Shape DryBrush(const Polyline& path, double width, Random& random) {
   return shape;
 }
 
-Shape CirclePath(Random& random) {
+Shape CirclePath(SeededRandom& random) {
   Polyline path;
   const Wobble wobble(random);
   const double start = -0.95, sweep = 0.9 * kTau;
@@ -111,7 +111,7 @@ Shape CirclePath(Random& random) {
   return DryBrush(path, 92, random);
 }
 
-Shape Lettering(Random& random) {
+Shape Lettering(SeededRandom& random) {
   std::vector<Polyline> strokes = HersheyText(kHersheyScript, "Vorklan");
   Shape raw;
   for (const Polyline& s : strokes) raw.push_back(s);
@@ -130,7 +130,7 @@ Shape Lettering(Random& random) {
 }
 
 // A splash: a blob, a spray of droplets thrown one way, and a few thin flicks.
-Shape Splash(Point at, double size, double direction, Random& random) {
+Shape Splash(Point at, double size, double direction, SeededRandom& random) {
   Shape shape;
   Polyline blob;
   const Wobble edge(random);
@@ -162,7 +162,7 @@ Shape Splash(Point at, double size, double direction, Random& random) {
 
 Image WildLogoPicture() {
   Image image(kSize, kSize, Hex(0xFFFFFF));
-  Random random(0xF1A5C0);
+  SeededRandom random(0xF1A5C0);
   Paint(image, Rasterise(CirclePath(random), kSize, kSize), kOrange);
   Paint(image, Rasterise(Splash({850, 236}, 24, -0.8, random), kSize, kSize), kOrange);
   Paint(image, Rasterise(Splash({200, 846}, 17, 2.3, random), kSize, kSize), kOrange);

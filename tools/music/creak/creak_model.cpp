@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "common/random.h"
+#include "tools/common/seeded_random.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ std::vector<float> SynthesizeCreak() {
     Contact contact;
     std::vector<Resonator> body;
     for (const Mode& mode : kModes) body.emplace_back(mode.hz, mode.q);
-    Random roughness(0xD00A);
+    SeededRandom roughness(0xD00A);
     double grain = 0.0, previousForce = 0.0;
     // Three one-pole low-passes before keeping every eighth step: the slips' edges stay out of
     // the 8 kHz file's mirror band.

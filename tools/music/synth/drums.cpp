@@ -23,7 +23,7 @@ struct MetalBank {
 }  // namespace
 
 void RenderKick(const NoteEvent& note, StereoBuffer& out) {
-    Random noise = NoteNoise(note, 1);
+    SeededRandom noise = NoteNoise(note, 1);
     Phase phase;
     StateVariableFilter clickFilter;
     constexpr double kSeconds = 0.5;
@@ -48,7 +48,7 @@ void RenderSoftPulse(const NoteEvent& note, StereoBuffer& out) {
 }
 
 void RenderClap(const NoteEvent& note, StereoBuffer& out) {
-    Random noise = NoteNoise(note, 2);
+    SeededRandom noise = NoteNoise(note, 2);
     StateVariableFilter bandLeft, bandRight;
     OnePole lowLeft, lowRight;
     lowLeft.SetCutoff(600.0);
@@ -72,7 +72,7 @@ void RenderClap(const NoteEvent& note, StereoBuffer& out) {
 }
 
 void RenderSnare(const NoteEvent& note, StereoBuffer& out) {
-    Random noise = NoteNoise(note, 3);
+    SeededRandom noise = NoteNoise(note, 3);
     StateVariableFilter hiss;
     Phase phase;
     constexpr double kSeconds = 0.4;
@@ -89,7 +89,7 @@ void RenderSnare(const NoteEvent& note, StereoBuffer& out) {
 namespace {
 
 void RenderHat(const NoteEvent& note, StereoBuffer& out, double decay, double seconds, uint64_t id) {
-    Random noise = NoteNoise(note, id);
+    SeededRandom noise = NoteNoise(note, id);
     MetalBank metal;
     StateVariableFilter band, high;
     const Pan pan(note.pan);
@@ -107,7 +107,7 @@ void RenderClosedHat(const NoteEvent& note, StereoBuffer& out) { RenderHat(note,
 void RenderOpenHat(const NoteEvent& note, StereoBuffer& out) { RenderHat(note, out, 0.2, 0.7, 5); }
 
 void RenderCrash(const NoteEvent& note, StereoBuffer& out) {
-    Random noise = NoteNoise(note, 6);
+    SeededRandom noise = NoteNoise(note, 6);
     MetalBank metal;
     StateVariableFilter highLeft, highRight, lowLeft, lowRight;
     constexpr double kSeconds = 3.2;
@@ -121,7 +121,7 @@ void RenderCrash(const NoteEvent& note, StereoBuffer& out) {
 }
 
 void RenderRiser(const NoteEvent& note, StereoBuffer& out) {
-    Random noise = NoteNoise(note, 7);
+    SeededRandom noise = NoteNoise(note, 7);
     StateVariableFilter left, right, tone;
     Phase phase;
     const double seconds = Seconds(note.length);
@@ -137,7 +137,7 @@ void RenderRiser(const NoteEvent& note, StereoBuffer& out) {
 }
 
 void RenderSwell(const NoteEvent& note, StereoBuffer& out) {
-    Random noise = NoteNoise(note, 8);
+    SeededRandom noise = NoteNoise(note, 8);
     StateVariableFilter left, right;
     const double seconds = Seconds(note.length);
     RenderFrames(out, SampleAtBeat(note.beat), seconds, [&](double t) {

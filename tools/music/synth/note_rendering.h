@@ -7,7 +7,7 @@
 #include <numbers>
 #include <utility>
 
-#include "common/random.h"
+#include "tools/common/seeded_random.h"
 #include "synth/dsp.h"
 #include "synth/note_event.h"
 #include "synth/stereo_buffer.h"
@@ -39,6 +39,6 @@ struct Pan {
 // A short fade at the end of a one-shot, so a cut tail never clicks.
 inline double EndFade(double t, double seconds) { return std::clamp((seconds - t) / 0.01, 0.0, 1.0); }
 
-inline Random NoteNoise(const NoteEvent& note, uint64_t instrument) {
-    return Random(static_cast<uint64_t>(SampleAtBeat(note.beat)) * 0x100000001B3ull + instrument);
+inline SeededRandom NoteNoise(const NoteEvent& note, uint64_t instrument) {
+    return SeededRandom(static_cast<uint64_t>(SampleAtBeat(note.beat)) * 0x100000001B3ull + instrument);
 }

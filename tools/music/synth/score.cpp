@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/note_names.h"
-#include "common/random.h"
+#include "tools/common/seeded_random.h"
 #include "synth/harmony.h"
 
 namespace {
@@ -298,7 +298,7 @@ private:
     static inline const std::string kSongEnding = "C6:8 A5:8 | B5:8 G#5:4 B5:4";
 
     Score score_;
-    Random hand_{0x4A7D};
+    SeededRandom hand_{0x4A7D};
 };
 
 }  // namespace

@@ -40,7 +40,7 @@ void RenderPad(const NoteEvent& note, StereoBuffer& out) {
     // Four saws a few cents apart, two leaning left and two right: a wide, slowly beating chord.
     static constexpr std::array<double, 4> kCents{-13.0, -4.0, 5.0, 14.0};
     static constexpr std::array<double, 4> kLeftWeight{1.0, 0.3, 0.75, 0.15};
-    Random random = NoteNoise(note, static_cast<uint64_t>(note.pitch * 16.0));
+    SeededRandom random = NoteNoise(note, static_cast<uint64_t>(note.pitch * 16.0));
     std::array<Phase, 4> phases;
     std::array<double, 4> increments;
     for (size_t i = 0; i < phases.size(); ++i) {

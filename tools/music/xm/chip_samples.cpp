@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "common/random.h"
+#include "tools/common/seeded_random.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ std::vector<int16_t> KickSample() {
 }
 
 std::vector<int16_t> SnareSample() {
-    Random random(0x5EA7);
+    SeededRandom random(0x5EA7);
     double lowPassed = 0.0;
     return OneShot(0.26, [&](double t) {
         const double noise = random.Bipolar();
@@ -78,7 +78,7 @@ std::vector<int16_t> SnareSample() {
 }
 
 std::vector<int16_t> HatSample() {
-    Random random(0x4A7);
+    SeededRandom random(0x4A7);
     double previous = 0.0;
     return OneShot(0.09, [&](double t) {
         const double noise = random.Bipolar();
