@@ -2,7 +2,9 @@
 # without opening the show; Enter starts the show, which loads and plays until Escape.
 source "$(dirname "$0")/lib.sh"
 
-start_server Xvfb -screen 0 1280x1024x24 -nolisten tcp || fail "Xvfb did not start"
+# -noreset: without it the server resets whenever its last client leaves, and a program that
+# connects during that reset is turned away.
+start_server Xvfb -screen 0 1280x1024x24 -noreset -nolisten tcp || fail "Xvfb did not start"
 
 for way in Escape Die close; do
   step "leaving the dialog by $way"
