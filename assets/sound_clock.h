@@ -1,7 +1,7 @@
 #pragma once
 // A smooth estimate of an output's frame counter from the times its callbacks arrive.
 //
-// Callback times jitter by milliseconds (thread wake-ups, a sleeping dummy device), so reading the
+// Callback times jitter by milliseconds (thread wake-ups, a busy machine), so reading the
 // counter as "frames at the last callback plus elapsed time" wobbles by that much. A second-order
 // delay-locked loop (F. Adriaensen, "Using a DLL to filter time", 2005) turns the callback times
 // into a continuous, piecewise-linear line that follows the output's real rate: each callback

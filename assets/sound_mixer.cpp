@@ -1,8 +1,7 @@
 #include "assets/sound_mixer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -104,7 +103,7 @@ bool SoundIsReady() {
 }
 
 double SoundClockNow() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void MixFrames(std::int16_t* out, std::uint32_t frames) {

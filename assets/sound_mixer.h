@@ -23,7 +23,7 @@ constexpr std::size_t kSoundMaxChannels = 64;
 constexpr std::size_t kSoundMarksKept = 64;          // 370 ms of blocks: far more than is queued
 constexpr std::int32_t kSoundUnityGain = 1 << 16;
 // Narrow enough to iron out callbacks that come milliseconds late on a busy machine, wide enough
-// to follow a silent output whose pace drifts with the load (bench_sound_clock compares).
+// to follow a device whose clock drifts from ours (bench_sound_clock compares).
 constexpr double kSoundClockBandwidthHz = 0.2;
 
 enum class ChannelState : std::uint8_t {

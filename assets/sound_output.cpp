@@ -1,16 +1,18 @@
-// The output: an SDL audio device whose callback runs the mixer, or, with no device at all, SDL's
-// silent dummy output, which consumes audio in real time; or the offline mode, where the caller
-// pulls the mix and the clock is exact.
+// The output: an SDL audio device whose callback runs the mixer, or, with no device at all, a
+// silent output that consumes audio in real time; or the offline mode, where the caller pulls the
+// mix and the clock is exact.
 #include <SDL.h>
 
 #include <algorithm>
 
+#include "assets/silent_output.h"
 #include "assets/sound.h"
 #include "assets/sound_mixer.h"
 
 namespace {
 
 SDL_AudioDeviceID gDevice = 0;
+SilentOutput gSilentOutput;
 
 void OutputCallback(void* /*userdata*/, Uint8* stream, int bytes) {
   const double now = SoundClockNow();
@@ -24,8 +26,13 @@ void OutputCallback(void* /*userdata*/, Uint8* stream, int bytes) {
   MixFrames(reinterpret_cast<std::int16_t*>(stream), frames);
 }
 
+// SDL's dummy driver (asked for by SDL_AUDIODRIVER) is no device: the silent output keeps time better.
 SDL_AudioDeviceID OpenDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  if (SDL_strcmp(SDL_GetCurrentAudioDriver(), "dummy") == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 0;
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = static_cast<int>(kSoundOutputRate);
   wanted.format = AUDIO_S16SYS;
@@ -36,13 +43,6 @@ SDL_AudioDeviceID OpenDevice() {
   // No changes allowed: SDL converts to whatever the device takes, so the mixer's format is fixed.
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  return device;
-}
-
-SDL_AudioDeviceID OpenSilentDevice() {
-  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  const SDL_AudioDeviceID device = OpenDevice();
-  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   return device;
 }
 
@@ -66,13 +66,15 @@ void ResetTimeline(bool offline) {
 bool SoundInit(int device, std::uint32_t /*frequency*/, std::uint32_t /*flags*/, void* /*window*/) {
   if (SoundIsReady()) return false;
   gDevice = device != 0 ? OpenDevice() : 0;
-  if (gDevice == 0) gDevice = OpenSilentDevice();
-  if (gDevice == 0) return false;
   {
     SoundControlLock lock;
     ResetTimeline(false);
   }
-  SDL_PauseAudioDevice(gDevice, 0);
+  if (gDevice != 0) {
+    SDL_PauseAudioDevice(gDevice, 0);
+  } else {
+    gSilentOutput.Start(OutputCallback, kSoundDeviceFrames, kSoundOutputRate);
+  }
   return true;
 }
 
@@ -112,6 +114,7 @@ bool SoundFree() {
     gDevice = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  gSilentOutput.Stop();
   decltype(SoundSystem::slots) freed;  // decoders are destroyed after the locks are released
   SoundControlLock lock;
   freed.swap(Sound().slots);

@@ -1,9 +1,10 @@
 // How smooth the sound layer's clock is, and what the output thread costs while an MP3 plays.
 //
 // Plays the main music (or, before it exists, an MP3 that lame makes from a synthesized signal)
-// on SDL's dummy output, reads the position about every 4 ms and fits a line through position
-// against time. For scale, the same fit is made for the callbacks themselves (how evenly the
-// output consumes) and for plain interpolation from the last callback, from the same run.
+// on the silent output (or on the device SDL_AUDIODRIVER names), reads the position about every
+// 4 ms and fits a line through position against time. For scale, the same fit is made for the
+// callbacks themselves (how evenly the output consumes) and for plain interpolation from the last
+// callback, from the same run.
 // Usage: bench_sound_clock [seconds] [clock bandwidth in Hz]
 #include <dirent.h>
 #include <unistd.h>
@@ -20,8 +21,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <SDL.h>
 
 #include "assets/sound.h"
 #include "assets/sound_mixer.h"
@@ -67,7 +66,8 @@ Bytes SynthesizedMp3() {
   return mp3;
 }
 
-// CPU time of the thread SDL runs the output on, in seconds, from the scheduler's own count.
+// CPU time of the thread the output runs on (ours when silent, SDL's for a device), in seconds,
+// from the scheduler's own count.
 double OutputThreadCpuSeconds() {
   DIR* tasks = opendir("/proc/self/task");
   if (tasks == nullptr) return -1.0;
@@ -76,7 +76,7 @@ double OutputThreadCpuSeconds() {
     const std::string task = std::string("/proc/self/task/") + entry->d_name;
     std::string name;
     std::getline(std::ifstream(task + "/comm"), name);
-    if (name.rfind("SDLAudio", 0) != 0) continue;
+    if (name.rfind("SoundSilent", 0) != 0 && name.rfind("SDLAudio", 0) != 0) continue;
     unsigned long long runNanoseconds = 0;
     std::ifstream(task + "/schedstat") >> runNanoseconds;
     seconds = runNanoseconds / 1e9;
@@ -100,9 +100,7 @@ void RecordCallback(double seconds, std::uint64_t frame) {
   if (gCallbacks.size() < gCallbacks.capacity()) gCallbacks.push_back({seconds, frame});
 }
 
-double Now() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
+double Now() { return SoundClockNow(); }
 
 // What the position would read, in seconds of output, interpolating from the last callback
 // with the same queue allowance and the same clamps (frames mixed, never backward).

@@ -1,4 +1,4 @@
-// Against a real-time output (SDL's dummy device in the tests): the clock follows real time.
+// Against a real-time output (the silent output in the tests): the clock follows real time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
