@@ -26,7 +26,8 @@ void OutputCallback(void* /*userdata*/, Uint8* stream, int bytes) {
   MixFrames(reinterpret_cast<std::int16_t*>(stream), frames);
 }
 
-// SDL's dummy driver (asked for by SDL_AUDIODRIVER) is no device: the silent output keeps time better.
+// SDL's dummy driver (asked for by SDL_AUDIODRIVER) is no device; the silent output stands in for
+// it and keeps better time.
 SDL_AudioDeviceID OpenDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   if (SDL_strcmp(SDL_GetCurrentAudioDriver(), "dummy") == 0) {
