@@ -31,8 +31,8 @@ void NameThisThread() {
 
 }  // namespace
 
+// Assigning a new thread stops and joins a running one first.
 void SilentOutput::Start(Fill fill, std::uint32_t periodFrames, std::uint32_t frameRate) {
-  Stop();
   thread_ = std::jthread([=](std::stop_token stop) {
     NameThisThread();
     std::vector<std::uint8_t> buffer(std::size_t{periodFrames} * 4);

@@ -9,13 +9,8 @@
 #include "assets/sound.h"
 #include "render/music_time.h"
 #include "render/vector_math.h"
-#include "scenes/credits_scene.h"
-#include "scenes/door_scene.h"
-#include "scenes/figure_scene.h"
-#include "scenes/greetings_scene.h"
-#include "scenes/logo_scene.h"
-#include "scenes/pole_drawing.h"
 #include "tests/support/recording_gl.h"
+#include "window/frame_loop.h"
 
 namespace {
 
@@ -40,18 +35,8 @@ bool ResourcesLoaded() {
   return loaded;
 }
 
-void Logo(double) {
-  SceneLogoUpdate();
-  SceneLogoDraw();
-}
-
-void Pole(double timeStep) {
-  ScenePoleUpdate(timeStep);
-  ScenePoleDraw();
-}
-
 // One frame as the frame loop draws it, always at the same music time.
-void SceneFrame(benchmark::State& state, void (*scene)(double), double musicTime) {
+void SceneFrame(benchmark::State& state, double musicTime) {
   if (!ResourcesLoaded()) {
     state.SkipWithError(("resources missing: " + g_missing).c_str());
     return;
@@ -59,22 +44,22 @@ void SceneFrame(benchmark::State& state, void (*scene)(double), double musicTime
   for (auto _ : state) {
     MusicTime = musicTime;
     UpdateStrokeWobble();
-    scene(kFrameStep);
+    RunTimeline(musicTime, kFrameStep);
   }
 }
 
 // Grid turning over the logo.
-BENCHMARK_CAPTURE(SceneFrame, logo, Logo, 62 * Q);
+BENCHMARK_CAPTURE(SceneFrame, logo, 62 * Q);
 // Rippling door under its glowing line drawing with rays.
-BENCHMARK_CAPTURE(SceneFrame, door, SceneDoor, 90 * Q);
+BENCHMARK_CAPTURE(SceneFrame, door, 90 * Q);
 // Funnel with the figure and its trail.
-BENCHMARK_CAPTURE(SceneFrame, figure, SceneFigure, 150 * Q);
+BENCHMARK_CAPTURE(SceneFrame, figure, 150 * Q);
 // Balls, pictures and the grown spiral.
-BENCHMARK_CAPTURE(SceneFrame, pole, Pole, 500 * Q);
+BENCHMARK_CAPTURE(SceneFrame, pole, 500 * Q);
 // The largest greetings frame, all four layers and the rays of the last.
-BENCHMARK_CAPTURE(SceneFrame, greetings, SceneGreetings, 700 * Q);
+BENCHMARK_CAPTURE(SceneFrame, greetings, 700 * Q);
 // The whole credits page, doubled jitter pace.
-BENCHMARK_CAPTURE(SceneFrame, credits, SceneCredits, 840 * Q);
+BENCHMARK_CAPTURE(SceneFrame, credits, 840 * Q);
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 
 #include "assets/sound.h"
 #include "assets/sound_mixer.h"
+#include "tests/support/line_fit.h"
 
 namespace {
 
@@ -85,11 +86,6 @@ double OutputThreadCpuSeconds() {
   return seconds;
 }
 
-struct Reading {
-  double wall;
-  double position;
-};
-
 struct Callback {
   double time;
   std::uint64_t frame;
@@ -128,31 +124,6 @@ std::vector<Reading> CallbackLine(double start) {
     if (c.time >= start) line.push_back({c.time - start, static_cast<double>(c.frame) / kSoundOutputRate});
   }
   return line;
-}
-
-struct LineFit {
-  double slope = 0;
-  double maxMs = 0;
-  double rmsMs = 0;
-};
-
-LineFit FitLine(const std::vector<Reading>& readings) {
-  double mw = 0, mp = 0;
-  for (const Reading& r : readings) mw += r.wall, mp += r.position;
-  mw /= readings.size();
-  mp /= readings.size();
-  double sww = 0, swp = 0;
-  for (const Reading& r : readings) sww += (r.wall - mw) * (r.wall - mw), swp += (r.wall - mw) * (r.position - mp);
-  LineFit fit;
-  fit.slope = swp / sww;
-  double sum2 = 0;
-  for (const Reading& r : readings) {
-    const double deviation = r.position - (mp + fit.slope * (r.wall - mw));
-    fit.maxMs = std::max(fit.maxMs, std::fabs(deviation) * 1000);
-    sum2 += deviation * deviation;
-  }
-  fit.rmsMs = std::sqrt(sum2 / readings.size()) * 1000;
-  return fit;
 }
 
 // The same, with a separate line for each second: what is left is jitter at the time scale of

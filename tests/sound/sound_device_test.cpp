@@ -11,6 +11,7 @@
 
 #include "assets/sound.h"
 #include "tests/sound/sound_fixtures.h"
+#include "tests/support/line_fit.h"
 
 namespace {
 
@@ -19,25 +20,6 @@ using std::chrono::milliseconds;
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-struct Sample {
-  double wall;
-  double position;
-};
-
-// The worst distance of the samples from the straight line through them, in milliseconds.
-double WorstDeviationMs(const std::vector<Sample>& samples) {
-  double mw = 0, mp = 0;
-  for (const Sample& s : samples) mw += s.wall, mp += s.position;
-  mw /= samples.size();
-  mp /= samples.size();
-  double sww = 0, swp = 0;
-  for (const Sample& s : samples) sww += (s.wall - mw) * (s.wall - mw), swp += (s.wall - mw) * (s.position - mp);
-  const double slope = swp / sww;
-  double worst = 0;
-  for (const Sample& s : samples) worst = std::max(worst, std::fabs(s.position - (mp + slope * (s.wall - mw))));
-  return worst * 1000.0;
 }
 
 TEST(SoundDevice, StreamPositionFollowsRealTimeAndStopsAtTheLength) {
@@ -49,22 +31,22 @@ TEST(SoundDevice, StreamPositionFollowsRealTimeAndStopsAtTheLength) {
   ASSERT_TRUE(SoundChannelPlay(stream, false));
 
   const auto start = Clock::now();
-  std::vector<Sample> samples;
+  std::vector<Reading> readings;
   double previous = 0.0;
   while (SecondsSince(start) < 0.55) {
     const double position = Seconds(stream);
     ASSERT_GE(position, previous) << "went back at " << SecondsSince(start) << " s";
     previous = position;
-    if (position > 0.05) samples.push_back({SecondsSince(start), position});
+    if (position > 0.05) readings.push_back({SecondsSince(start), position});
     std::this_thread::sleep_for(milliseconds(2));
   }
-  ASSERT_GT(samples.size(), 50u);
-  const double elapsed = samples.back().wall - samples.front().wall;
-  const double advanced = samples.back().position - samples.front().position;
+  ASSERT_GT(readings.size(), 50u);
+  const double elapsed = readings.back().wall - readings.front().wall;
+  const double advanced = readings.back().position - readings.front().position;
   EXPECT_NEAR(advanced, elapsed, 0.05 * elapsed + 0.005);
   // Loose enough for a busy machine, tight enough to catch a clock that steps once a callback
   // (23 ms steps sit up to 11.6 ms off the line).
-  EXPECT_LT(WorstDeviationMs(samples), 8.0);
+  EXPECT_LT(FitLine(readings).maxMs, 8.0);
 
   ASSERT_TRUE(WaitFor([&] { return SoundChannelIsActive(stream) != kSoundPlaying; }, milliseconds(2000)));
   EXPECT_EQ(SoundChannelGetPosition(stream), SoundChannelGetLength(stream));
