@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr int kOversampling = 8;  // the slips are sharp: simulate at 64 kHz, then decimate
-constexpr double kSimulationRate = kCreakRate * kOversampling;
+constexpr double kSimulationRate = kCreakRate * kCreakOversampling;
 constexpr double kStep = 1.0 / kSimulationRate;
 
 // Friction in arbitrary units: a normal force near 1, the contact a light mass on a stiff spring
@@ -107,9 +106,24 @@ struct Contact {
 
 }  // namespace
 
+// Three one-pole low-passes before keeping every eighth step: the slips' edges stay out of the
+// 8 kHz file's mirror band.
+std::vector<double> DownsampleToCreakRate(const std::vector<double>& simulated) {
+    double low1 = 0.0, low2 = 0.0, low3 = 0.0;
+    const double lowCoefficient = 1.0 - std::exp(-2.0 * std::numbers::pi * 3000.0 / kSimulationRate);
+    std::vector<double> output(simulated.size() / kCreakOversampling, 0.0);
+    for (size_t i = 0; i < output.size() * kCreakOversampling; ++i) {
+        low1 += lowCoefficient * (simulated[i] - low1);
+        low2 += lowCoefficient * (low1 - low2);
+        low3 += lowCoefficient * (low2 - low3);
+        if (i % kCreakOversampling == 0) output[i / kCreakOversampling] = low3;
+    }
+    return output;
+}
+
 std::vector<float> SynthesizeCreak() {
     const size_t frames = static_cast<size_t>(std::lround(kCreakSeconds * kCreakRate));
-    const size_t steps = frames * kOversampling;
+    const size_t steps = frames * kCreakOversampling;
     const double fifth = static_cast<double>(steps) / kCreakPushes;
 
     Contact contact;
@@ -117,12 +131,8 @@ std::vector<float> SynthesizeCreak() {
     for (const Mode& mode : kModes) body.emplace_back(mode.hz, mode.q);
     SeededRandom roughness(0xD00A);
     double grain = 0.0, previousForce = 0.0;
-    // Three one-pole low-passes before keeping every eighth step: the slips' edges stay out of
-    // the 8 kHz file's mirror band.
-    double low1 = 0.0, low2 = 0.0, low3 = 0.0;
-    const double lowCoefficient = 1.0 - std::exp(-2.0 * std::numbers::pi * 3000.0 / kSimulationRate);
 
-    std::vector<double> output(frames, 0.0);
+    std::vector<double> simulated(steps, 0.0);
     for (size_t i = 0; i < steps; ++i) {
         const size_t push = std::min<size_t>(static_cast<size_t>(i / fifth), kCreakPushes - 1);
         const double phase = (static_cast<double>(i) - push * fifth) / fifth;
@@ -138,12 +148,9 @@ std::vector<float> SynthesizeCreak() {
         previousForce = force;
         double sound = 0.0;
         for (size_t m = 0; m < body.size(); ++m) sound += kModes[m].gain * body[m].Process(strike);
-
-        low1 += lowCoefficient * (sound - low1);
-        low2 += lowCoefficient * (low1 - low2);
-        low3 += lowCoefficient * (low2 - low3);
-        if (i % kOversampling == 0) output[i / kOversampling] = low3;
+        simulated[i] = sound;
     }
+    const std::vector<double> output = DownsampleToCreakRate(simulated);
 
     double peak = 0.0;
     for (double value : output) peak = std::max(peak, std::fabs(value));

@@ -9,6 +9,10 @@
 constexpr int kCreakRate = 8000;
 constexpr int kCreakPushes = 5;
 constexpr double kCreakSeconds = 6.8;
+constexpr int kCreakOversampling = 8;  // the slips are sharp: simulated at 64 kHz
+
+// The simulation's rate down to kCreakRate.
+std::vector<double> DownsampleToCreakRate(const std::vector<double>& simulated);
 
 // The creak at kCreakRate, peaking at -3 dBFS. Each fifth of it is one push with its own swell.
 std::vector<float> SynthesizeCreak();

@@ -80,12 +80,11 @@ double FadeGain(const Score& score, long frame) {
     return 0.5 + 0.5 * std::cos(std::numbers::pi * progress);
 }
 
-}  // namespace
-
-StereoBuffer RenderMainMusic(const Score& score, const MixSettings& settings) {
-    const size_t frames = static_cast<size_t>(SampleAtBeat(kPieceBeats));
-    Buses buses(frames);
-    RenderBuses(score, buses);
+// The buses through the channel strips, echo and reverb into the master's gain and fade; only
+// the buses `heard` lets through are summed, their sends included.
+template <typename Heard>
+StereoBuffer Mix(const Score& score, const Buses& buses, const MixSettings& settings, Heard heard) {
+    const size_t frames = buses.drums.Frames();
     const std::vector<float> duck = SidechainGain(frames, score.ducks, 0.09);
 
     // Dotted-eighth echoes: three sixteenths.
@@ -98,6 +97,7 @@ StereoBuffer RenderMainMusic(const Score& score, const MixSettings& settings) {
     for (size_t i = 0; i < frames; ++i) {
         double left = 0.0, right = 0.0, delayInput = 0.0, reverbInput = 0.0;
         const auto add = [&](const StereoBuffer& bus, const Channel& channel) {
+            if (!heard(bus)) return;
             const double gain = channel.level * (1.0 - channel.duckAmount * (1.0 - duck[i]));
             const double busLeft = gain * bus.left[i], busRight = gain * bus.right[i];
             left += busLeft;
@@ -122,6 +122,39 @@ StereoBuffer RenderMainMusic(const Score& score, const MixSettings& settings) {
         master.left[i] = static_cast<float>(gain * dcLeft.HighPass(left));
         master.right[i] = static_cast<float>(gain * dcRight.HighPass(right));
     }
+    return master;
+}
+
+const StereoBuffer& BusOf(const Buses& buses, Stem stem) {
+    switch (stem) {
+        case Stem::Kick: return buses.drums;
+        case Stem::Percussion: return buses.percussion;
+        case Stem::Effects: return buses.effects;
+        case Stem::Bass: return buses.bass;
+        case Stem::Pads: return buses.pads;
+        case Stem::Plucks: return buses.plucks;
+        case Stem::Leads: return buses.leads;
+    }
+    return buses.drums;
+}
+
+}  // namespace
+
+StereoBuffer RenderMainMusic(const Score& score, const MixSettings& settings) {
+    Buses buses(static_cast<size_t>(SampleAtBeat(kPieceBeats)));
+    RenderBuses(score, buses);
+    StereoBuffer master = Mix(score, buses, settings, [](const StereoBuffer&) { return true; });
     LimitPeaks(master.left, master.right, settings.ceiling, 0.002, 0.12);
     return master;
+}
+
+std::vector<StereoBuffer> RenderStems(const Score& score, const std::vector<Stem>& stems, const MixSettings& settings) {
+    Buses buses(static_cast<size_t>(SampleAtBeat(kPieceBeats)));
+    RenderBuses(score, buses);
+    std::vector<StereoBuffer> rendered;
+    for (Stem stem : stems) {
+        const StereoBuffer* solo = &BusOf(buses, stem);
+        rendered.push_back(Mix(score, buses, settings, [solo](const StereoBuffer& bus) { return &bus == solo; }));
+    }
+    return rendered;
 }

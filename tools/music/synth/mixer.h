@@ -4,9 +4,16 @@
 #include "synth/score.h"
 #include "synth/stereo_buffer.h"
 
+#include <vector>
+
 struct MixSettings {
     double masterGain = 0.5;
     double ceiling = 0.841;  // -1.5 dBFS: room for the MP3 encoder's overshoot
 };
 
 StereoBuffer RenderMainMusic(const Score& score, const MixSettings& settings = {});
+
+// Each stem alone through its channel, echo, reverb, master gain and fade, without the limiter:
+// for measuring the balance of the mix.
+enum class Stem { Kick /* with the soft pulses and the boom */, Percussion, Effects, Bass, Pads, Plucks, Leads };
+std::vector<StereoBuffer> RenderStems(const Score& score, const std::vector<Stem>& stems, const MixSettings& settings = {});

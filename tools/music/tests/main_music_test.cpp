@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/decoded_mp3.h"
-#include "tests/onsets.h"
+#include "analysis/decoded_mp3.h"
+#include "analysis/onsets.h"
 
 namespace {
 

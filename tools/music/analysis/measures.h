@@ -1,0 +1,45 @@
+#pragma once
+// Measurements of a stereo signal: loudness and peaks (libebur128), spectra (FFTW), width.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct StereoSignal {
+    double rate = 44100.0;
+    std::vector<float> left, right;
+
+    size_t Frames() const { return left.size(); }
+    // Frames [from, to), clamped.
+    StereoSignal Slice(size_t from, size_t to) const;
+    std::vector<float> Mid() const;
+    std::vector<float> Side() const;
+};
+
+struct Loudness {
+    double integratedLufs;  // -inf for silence
+    double truePeakDb;      // dBTP, the louder channel
+    double samplePeakDb;    // dBFS
+};
+Loudness MeasureLoudness(const StereoSignal& signal);
+double IntegratedLufs(const StereoSignal& signal);
+
+// Mean power spectrum (Welch, Hann window, half-overlapping) of a mono signal; bin k is k * rate / size Hz.
+std::vector<double> PowerSpectrum(const std::vector<float>& mono, size_t size = 8192);
+
+// Power between `lowHz` and `highHz` of a spectrum made by PowerSpectrum.
+double BandPower(const std::vector<double>& spectrum, double rate, double lowHz, double highHz);
+
+// Spectral centroid in Hz.
+double Centroid(const std::vector<double>& spectrum, double rate);
+
+// The signal through a 4th-order Butterworth-like low- or high-pass (two cascaded state-variable stages).
+std::vector<float> LowPassed(const std::vector<float>& mono, double rate, double hz);
+std::vector<float> HighPassed(const std::vector<float>& mono, double rate, double hz);
+
+// Side energy over mid energy, in dB; and the Pearson correlation of left and right.
+double SideToMidDb(const StereoSignal& signal);
+double LeftRightCorrelation(const StereoSignal& signal);
+
+double ToDb(double power);  // 10 log10, with -inf for 0
+std::string Fixed(double value, int decimals = 1);
