@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <xmp.h>
 
+#include "analysis/held_notes.h"
+#include "analysis/measures.h"
+
 #include <fstream>
 #include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
@@ -81,6 +84,65 @@ TEST(LoaderTune, LibopenmptSeesTheTuneAndNoTimingOrGlobalVolumeEffects) {
         }
     }
     EXPECT_EQ(forbidden, "");
+}
+
+class LoadedTune : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bytes_ = ReadTune();
+        context_ = xmp_create_context();
+        ASSERT_EQ(xmp_load_module_from_memory(context_, bytes_.data(), static_cast<long>(bytes_.size())), 0);
+        xmp_get_module_info(context_, &info_);
+    }
+    void TearDown() override {
+        xmp_release_module(context_);
+        xmp_free_context(context_);
+    }
+
+    // One pass through the tune in libxmp; -1 plays every channel.
+    StereoSignal Play(int soloChannel) {
+        xmp_start_player(context_, 44100, 0);
+        for (int channel = 0; channel < 10; ++channel) xmp_channel_mute(context_, channel, soloChannel >= 0 && channel != soloChannel);
+        StereoSignal signal;
+        xmp_frame_info frame;
+        while (xmp_play_frame(context_) == 0) {
+            xmp_get_frame_info(context_, &frame);
+            if (frame.loop_count > 0) break;
+            const int16_t* samples = static_cast<const int16_t*>(frame.buffer);
+            for (int i = 0; i + 1 < frame.buffer_size / 2; i += 2) {
+                signal.left.push_back(samples[i] / 32768.0f);
+                signal.right.push_back(samples[i + 1] / 32768.0f);
+            }
+        }
+        xmp_end_player(context_);
+        return signal;
+    }
+
+    std::vector<char> bytes_;
+    xmp_context context_ = nullptr;
+    xmp_module_info info_{};
+};
+
+// A note left keyed on at a pattern's end sounds on through whatever pattern the order list
+// puts next, against its chords.
+TEST_F(LoadedTune, NoNoteHangsIntoTheNextPattern) {
+    std::string hanging;
+    for (const HeldNote& note : NotesHeldAtPatternEnds(*info_.mod)) {
+        if (note.continues) hanging += " order " + std::to_string(note.order) + " channel " + std::to_string(note.channel) + ";";
+    }
+    EXPECT_EQ(hanging, "");
+}
+
+// The loader's volume fade starts from a tune at streaming loudness that never clips, and the
+// melody is what one hears first among the tonal voices.
+TEST_F(LoadedTune, IsMasteredWithTheMelodyOnTop) {
+    const Loudness loudness = MeasureLoudness(Play(-1));
+    EXPECT_NEAR(loudness.integratedLufs, -16.0, 2.0);
+    EXPECT_LE(loudness.samplePeakDb, -1.0);
+
+    constexpr int kLead = 0;
+    const double lead = IntegratedLufs(Play(kLead));
+    for (int tonal : {2, 3, 4, 8, 9}) EXPECT_GT(lead, IntegratedLufs(Play(tonal)) + 1.0) << "channel " << tonal;
 }
 
 }  // namespace

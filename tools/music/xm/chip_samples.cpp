@@ -8,9 +8,11 @@
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kLoopLevel = 22000.0;  // ten channels summed stay clear of clipping
+// Every cycle peaks at the same level, so the pattern's volumes alone set the balance.
+constexpr double kLoopLevel = 24000.0;
 constexpr double kDrumLevel = 32000.0;
 constexpr int kHarmonics = 18;
+constexpr int kBassHarmonics = 48;  // low notes need them: 48 x 55 Hz reaches 2.6 kHz at A1
 
 int16_t ToSample(double value, double level) {
     return static_cast<int16_t>(std::lround(std::fmax(-1.0, std::fmin(1.0, value)) * level));
@@ -18,9 +20,21 @@ int16_t ToSample(double value, double level) {
 
 template <typename Shape>
 std::vector<int16_t> Cycle(Shape shape) {
+    std::vector<double> values(kCycleFrames);
+    double peak = 0.0;
+    for (int i = 0; i < kCycleFrames; ++i) {
+        values[i] = shape(static_cast<double>(i) / kCycleFrames);
+        peak = std::fmax(peak, std::fabs(values[i]));
+    }
     std::vector<int16_t> cycle(kCycleFrames);
-    for (int i = 0; i < kCycleFrames; ++i) cycle[i] = ToSample(shape(static_cast<double>(i) / kCycleFrames), kLoopLevel);
+    for (int i = 0; i < kCycleFrames; ++i) cycle[i] = ToSample(values[i] / peak, kLoopLevel);
     return cycle;
+}
+
+// Lanczos' sigma factor: tapers a cut Fourier series so its ripple does not ring at the jumps.
+double Sigma(int harmonic, int count) {
+    const double x = std::numbers::pi * harmonic / (count + 1);
+    return std::sin(x) / x;
 }
 
 template <typename Voice>
@@ -32,23 +46,23 @@ std::vector<int16_t> OneShot(double seconds, Voice voice) {
 
 }  // namespace
 
-// Fourier series cut at kHarmonics: the cycles stay bright but alias far less when played high.
+// Fourier series cut short: the cycles stay bright but alias far less when played high.
 // Neither has a DC term, which would click under the envelopes as the loop repeats.
 std::vector<int16_t> PulseCycle(double duty) {
     return Cycle([duty](double phase) {
         double sum = 0.0;
         for (int k = 1; k <= kHarmonics; ++k) {
-            sum += std::sin(std::numbers::pi * k * duty) / k * std::cos(kTwoPi * k * (phase - duty / 2));
+            sum += Sigma(k, kHarmonics) * std::sin(std::numbers::pi * k * duty) / k * std::cos(kTwoPi * k * (phase - duty / 2));
         }
-        return 1.2 * sum / std::numbers::pi;
+        return sum;
     });
 }
 
 std::vector<int16_t> SawCycle() {
     return Cycle([](double phase) {
         double sum = 0.0;
-        for (int k = 1; k <= kHarmonics; ++k) sum += std::sin(kTwoPi * k * phase) / k;
-        return 1.1 * sum * 2.0 / std::numbers::pi / 1.85;
+        for (int k = 1; k <= kBassHarmonics; ++k) sum += Sigma(k, kBassHarmonics) * std::sin(kTwoPi * k * phase) / k;
+        return sum;
     });
 }
 

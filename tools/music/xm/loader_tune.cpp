@@ -1,5 +1,6 @@
 #include "xm/loader_tune.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ constexpr int kRowsPerBar = 16;
 
 // Channels.
 enum : int { kLead, kEcho, kBass, kChords, kCounter, kKick, kSnare, kHat, kBell, kSparkle };
+constexpr uint8_t kCentre = 0x80, kEchoSide = 0xD8;
 // Instruments, 1-based as the pattern data counts them.
 enum : uint8_t { kPulseLead = 1, kSquare, kSaw, kTriangle, kKickDrum, kSnareDrum, kHatDrum, kBellTone };
 
@@ -58,8 +60,32 @@ void SetEffect(XmPattern& pattern, int row, int channel, uint8_t effect, uint8_t
     cell.param = param;
 }
 
+// A note whose end falls on the pattern's end is released on its last row instead: the next
+// pattern may be any order's, and a key-off past row 63 is lost.
 void KeyOff(XmPattern& pattern, int row, int channel) {
-    if (row < kRows && pattern.At(row, channel).note == 0) pattern.At(row, channel).note = kXmKeyOff;
+    row = std::min(row, kRows - 1);
+    if (pattern.At(row, channel).note == 0) pattern.At(row, channel).note = kXmKeyOff;
+}
+
+bool Loops(uint8_t instrument) { return instrument >= kPulseLead && instrument <= kTriangle; }
+
+// Nothing held leaves the pattern: a looping note still on at the end is released on row 63, or
+// gives its place to the release when it starts there.
+void ReleaseAtPatternEnd(XmPattern& pattern) {
+    for (int channel = 0; channel < kChannels; ++channel) {
+        uint8_t instrument = 0;
+        int lastNote = -1;
+        for (int row = 0; row < kRows; ++row) {
+            const XmCell& cell = pattern.At(row, channel);
+            if (cell.instrument) instrument = cell.instrument;
+            if (cell.note) lastNote = row;
+        }
+        if (lastNote < 0 || pattern.At(lastNote, channel).note == kXmKeyOff || !Loops(instrument)) continue;
+        XmCell& end = pattern.At(kRows - 1, channel);
+        end.note = kXmKeyOff;
+        end.instrument = 0;
+        end.volume = 0;
+    }
 }
 
 struct Voice {
@@ -114,7 +140,7 @@ void WriteSparkle(XmPattern& pattern, const Progression& chords) {
         const int tones[] = {0, third, 7, 12, 7, third, 0, 7};
         for (int step = 0; step < kRowsPerBar; ++step) {
             const int midi = chords[bar].root + 36 + tones[step % 8] - (chords[bar].root > 38 ? 12 : 0);
-            Set(pattern, bar * kRowsPerBar + step, kSparkle, midi, kSquare, step % 4 == 0 ? 22 : 14, kFxSetPanning, 0x40);
+            Set(pattern, bar * kRowsPerBar + step, kSparkle, midi, kSquare, step % 4 == 0 ? 14 : 9, kFxSetPanning, 0x28);
         }
     }
 }
@@ -127,11 +153,11 @@ void WriteDrums(XmPattern& pattern, Groove groove, bool fillAtEnd) {
         const int base = bar * kRowsPerBar;
         const bool lastBarFill = fillAtEnd && bar == 3;
         if (groove == Groove::HalfTime) {
-            Set(pattern, base, kKick, kC4, kKickDrum, 64);
+            Set(pattern, base, kKick, kC4, kKickDrum, 54);
             Set(pattern, base + 8, kSnare, kC4, kSnareDrum, 48);
         } else {
-            for (int beat : {0, 8}) Set(pattern, base + beat, kKick, kC4, kKickDrum, 64);
-            if (groove == Groove::Busy) Set(pattern, base + 10, kKick, kC4, kKickDrum, 48);
+            for (int beat : {0, 8}) Set(pattern, base + beat, kKick, kC4, kKickDrum, 54);
+            if (groove == Groove::Busy) Set(pattern, base + 10, kKick, kC4, kKickDrum, 40);
             for (int backbeat : {4, 12}) Set(pattern, base + backbeat, kSnare, kC4, kSnareDrum, 52);
         }
         const int hatStep = groove == Groove::Busy ? 1 : 2;
@@ -165,16 +191,16 @@ std::string HarmonyBelow(const std::string& melody) {
     return harmony;
 }
 
-const Voice kLeadVoice{kLead, kPulseLead, 46, 0, 0, 0x68, true};
-const Voice kEchoVoice{kEcho, kPulseLead, 16, 0, 3, 0xB0, false};
+const Voice kLeadVoice{kLead, kPulseLead, 46, 0, 0, 0x70, true};
+const Voice kEchoVoice{kEcho, kPulseLead, 16, 0, 3, kEchoSide, false};
 
 XmPattern Intro() {
     XmPattern pattern(kRows, kChannels);
     WriteDrums(pattern, Groove::Straight, false);
     WriteBass(pattern, kVerseChords, false);
-    WriteChords(pattern, kVerseChords, 30);
+    WriteChords(pattern, kVerseChords, 22);
     WriteMelody(pattern, kIntroBells, {kBell, kBellTone, 44});
-    WriteMelody(pattern, kIntroBells, {kEcho, kBellTone, 14, 0, 3, 0xB0});
+    WriteMelody(pattern, kIntroBells, {kEcho, kBellTone, 14, 0, 3, kEchoSide});
     return pattern;
 }
 
@@ -182,7 +208,7 @@ XmPattern Verse() {
     XmPattern pattern(kRows, kChannels);
     WriteDrums(pattern, Groove::Straight, false);
     WriteBass(pattern, kVerseChords, false);
-    WriteChords(pattern, kVerseChords, 26);
+    WriteChords(pattern, kVerseChords, 19);
     WriteMelody(pattern, kMelodyA, kLeadVoice);
     WriteMelody(pattern, kMelodyA, kEchoVoice);
     return pattern;
@@ -192,7 +218,7 @@ XmPattern Chorus() {
     XmPattern pattern(kRows, kChannels);
     WriteDrums(pattern, Groove::Busy, true);
     WriteBass(pattern, kChorusChords, false);
-    WriteChords(pattern, kChorusChords, 26);
+    WriteChords(pattern, kChorusChords, 19);
     WriteMelody(pattern, kMelodyB, kLeadVoice);
     WriteMelody(pattern, kMelodyB, kEchoVoice);
     WriteMelody(pattern, kChorusCounter, {kCounter, kTriangle, 34});
@@ -204,9 +230,9 @@ XmPattern Bridge() {
     XmPattern pattern(kRows, kChannels);
     WriteDrums(pattern, Groove::HalfTime, true);
     WriteBass(pattern, kBridgeChords, true);
-    WriteChords(pattern, kBridgeChords, 22);
+    WriteChords(pattern, kBridgeChords, 17);
     WriteMelody(pattern, kBridgeBells, {kBell, kBellTone, 48});
-    WriteMelody(pattern, kBridgeBells, {kEcho, kBellTone, 16, 0, 3, 0xB0});
+    WriteMelody(pattern, kBridgeBells, {kEcho, kBellTone, 16, 0, 3, kEchoSide});
     WriteMelody(pattern, kBridgeCounter, {kCounter, kTriangle, 30});
     return pattern;
 }
@@ -215,7 +241,7 @@ XmPattern Finale() {
     XmPattern pattern(kRows, kChannels);
     WriteDrums(pattern, Groove::Busy, true);
     WriteBass(pattern, kVerseChords, false);
-    WriteChords(pattern, kVerseChords, 24);
+    WriteChords(pattern, kVerseChords, 18);
     WriteMelody(pattern, kMelodyA, kLeadVoice);
     WriteMelody(pattern, HarmonyBelow(kMelodyA), {kCounter, kTriangle, 34});
     WriteMelody(pattern, kIntroBells, {kBell, kBellTone, 26, 12});
@@ -223,32 +249,36 @@ XmPattern Finale() {
     return pattern;
 }
 
-XmInstrument Looped(const char* name, std::vector<int16_t> cycle, XmEnvelope envelope, uint16_t fadeout) {
+XmInstrument Looped(const char* name, std::vector<int16_t> cycle, XmEnvelope envelope, uint16_t fadeout, uint8_t panning) {
     XmInstrument instrument{name, {name, std::move(cycle)}, std::move(envelope), fadeout};
+    instrument.sample.panning = panning;
     instrument.sample.loopLength = kCycleFrames;
     instrument.sample.relativeNote = kChipRelativeNote;
     instrument.sample.finetune = kChipFinetune;
     return instrument;
 }
 
-XmInstrument OneShot(const char* name, std::vector<int16_t> frames, int8_t finetune) {
+XmInstrument OneShot(const char* name, std::vector<int16_t> frames, int8_t finetune, uint8_t panning) {
     XmInstrument instrument{name, {name, std::move(frames)}, {}, 0};
+    instrument.sample.panning = panning;
     instrument.sample.relativeNote = kChipRelativeNote;
     instrument.sample.finetune = finetune;
     return instrument;
 }
 
 std::vector<XmInstrument> Instruments() {
-    // Sustain points hold a note until its key-off; the fadeout then ends it quickly.
+    // Sustain points hold a note until its key-off; the fadeout then ends it quickly. Each
+    // instrument sits where its channel does, in the wide stereo of the trackers; the lead, the
+    // echo and the sparkle move theirs with 8xx.
     return {
-        Looped("pulse lead", PulseCycle(0.25), {{{0, 64}, {6, 50}, {40, 40}, {160, 30}}, 3}, 2048),
-        Looped("square chords", PulseCycle(0.5), {{{0, 52}, {10, 38}, {40, 26}, {120, 18}}, -1}, 2048),
-        Looped("saw bass", SawCycle(), {{{0, 64}, {6, 44}, {20, 36}}, 2}, 4096),
-        Looped("triangle", TriangleCycle(), {{{0, 60}, {12, 52}, {80, 42}}, 2}, 1536),
-        OneShot("kick", KickSample(), 0),
-        OneShot("snare", SnareSample(), 0),
-        OneShot("hat", HatSample(), 0),
-        OneShot("bell", BellSample(), kChipFinetune),
+        Looped("pulse lead", PulseCycle(0.25), {{{0, 64}, {6, 50}, {40, 40}, {160, 30}}, 3}, 4096, kCentre),
+        Looped("square chords", PulseCycle(0.5), {{{0, 52}, {10, 38}, {40, 26}, {120, 18}}, -1}, 4096, 0xC0),
+        Looped("saw bass", SawCycle(), {{{0, 64}, {6, 44}, {20, 36}}, 2}, 4096, kCentre),
+        Looped("triangle", TriangleCycle(), {{{0, 60}, {12, 52}, {80, 42}}, 2}, 4096, 0x48),
+        OneShot("kick", KickSample(), 0, kCentre),
+        OneShot("snare", SnareSample(), 0, 0x70),
+        OneShot("hat", HatSample(), 0, 0xC8),
+        OneShot("bell", BellSample(), kChipFinetune, 0x40),
     };
 }
 
@@ -261,6 +291,7 @@ XmModule ComposeLoaderTune() {
     module.initialSpeed = 6;
     module.initialBpm = 125;
     module.patterns = {Intro(), Verse(), Chorus(), Bridge(), Finale()};
+    for (XmPattern& pattern : module.patterns) ReleaseAtPatternEnd(pattern);
     module.orders = {0, 1, 2, 3, 4, 2, 1, 4};
     module.instruments = Instruments();
     return module;
