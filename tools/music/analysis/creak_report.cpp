@@ -22,17 +22,24 @@ double Rms(const std::vector<float>& signal, size_t from, size_t to) {
     return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
 }
 
-// The strongest period of a frame by normalised autocorrelation, as a frequency; 0 when nothing
-// repeats clearly enough.
-double PeriodHz(const std::vector<float>& signal, size_t from, size_t length) {
+// The rate of the slips in a frame: the strongest period of the creak's envelope (rectified,
+// mean removed) by normalised autocorrelation, as a frequency; 0 when nothing repeats clearly enough.
+double SlipHz(const std::vector<float>& signal, size_t from, size_t length) {
+    const int longest = static_cast<int>(kRate / 60.0);
+    std::vector<double> envelope(length + static_cast<size_t>(longest));
+    double mean = 0.0;
+    for (size_t i = 0; i < envelope.size(); ++i) mean += envelope[i] = std::fabs(signal[from + i]);
+    mean /= static_cast<double>(envelope.size());
+    for (double& value : envelope) value -= mean;
     double best = 0.0;
     int bestLag = 0;
-    for (int lag = static_cast<int>(kRate / 1600.0); lag <= static_cast<int>(kRate / 70.0); ++lag) {
+    for (int lag = static_cast<int>(kRate / 1600.0); lag <= longest; ++lag) {
         double ab = 0.0, aa = 0.0, bb = 0.0;
-        for (size_t i = from; i < from + length; ++i) {
-            ab += static_cast<double>(signal[i]) * signal[i + static_cast<size_t>(lag)];
-            aa += static_cast<double>(signal[i]) * signal[i];
-            bb += static_cast<double>(signal[i + static_cast<size_t>(lag)]) * signal[i + static_cast<size_t>(lag)];
+        for (size_t i = 0; i < length; ++i) {
+            const double a = envelope[i], b = envelope[i + static_cast<size_t>(lag)];
+            ab += a * b;
+            aa += a * a;
+            bb += b * b;
         }
         const double score = aa > 0.0 && bb > 0.0 ? ab / std::sqrt(aa * bb) : 0.0;
         if (score > best) {
@@ -40,12 +47,12 @@ double PeriodHz(const std::vector<float>& signal, size_t from, size_t length) {
             bestLag = lag;
         }
     }
-    return best > 0.5 ? kRate / bestLag : 0.0;
+    return best > 0.4 ? kRate / bestLag : 0.0;
 }
 
 void PrintPushes(const std::vector<float>& creak) {
     const size_t fifth = creak.size() / 5, hop = 80, frame = 256;
-    std::printf("\npushes (one per fifth): level, where the swell peaks, rise and fall times to -20 dB, the creak's pitch\n");
+    std::printf("\npushes (one per fifth): level, where the swell peaks, rise and fall times to -20 dB, the rate of the slips (its pitch)\n");
     for (size_t push = 0; push < 5; ++push) {
         std::vector<double> envelope;
         for (size_t at = push * fifth; at + frame <= (push + 1) * fifth; at += hop) envelope.push_back(Rms(creak, at, at + frame));
@@ -57,12 +64,12 @@ void PrintPushes(const std::vector<float>& creak) {
         std::vector<double> pitches;
         int jumps = 0, squeal = 0, voiced = 0;
         double previous = 0.0;
-        for (size_t at = push * fifth; at + frame + 200 <= (push + 1) * fifth; at += hop) {
+        for (size_t at = push * fifth; at + frame + 140 <= (push + 1) * fifth; at += hop) {
             if (Rms(creak, at, at + frame) < 0.05 * envelope[top]) {
                 previous = 0.0;
                 continue;
             }
-            const double hz = PeriodHz(creak, at, frame);
+            const double hz = SlipHz(creak, at, frame);
             if (hz > 0.0) {
                 ++voiced;
                 pitches.push_back(hz);
@@ -97,28 +104,29 @@ void PrintQuietest(const std::vector<float>& creak) {
                 Fixed(quietest > 0.0 ? 20.0 * std::log10(quietest) : -300.0).c_str());
 }
 
-// How the generator's downsampler treats what the 8 kHz file cannot hold: noise above 4.5 kHz
-// at the simulation's rate, and what of it folds back; tones inside the band for comparison.
+// How the generator's downsampler treats tones at the simulation's rate: those above 4 kHz
+// cannot be held by the 8 kHz file and should vanish rather than fold back.
 void PrintDownsampler() {
     const double rate = kRate * kCreakOversampling;
-    const size_t frames = 8 * 65536;
-    SeededRandom random(7);
-    std::vector<float> noise(frames);
-    for (float& value : noise) value = static_cast<float>(random.Bipolar());
-    std::vector<float> high = HighPassed(HighPassed(noise, rate, 4500.0), rate, 4500.0);
-    std::vector<double> input(high.begin(), high.end());
-    const std::vector<double> output = DownsampleToCreakRate(input);
-    const auto rms = [](const std::vector<double>& values, size_t skip) {
-        double sum = 0.0;
-        for (size_t i = skip; i < values.size(); ++i) sum += values[i] * values[i];
-        return std::sqrt(sum / static_cast<double>(values.size() - skip));
-    };
-    std::printf("downsampler: noise above 4.5 kHz folds back at %s dB;", Fixed(20.0 * std::log10(rms(output, 1000) / rms(input, 8000))).c_str());
-    for (double hz : {1000.0, 2500.0, 3500.0}) {
+    const size_t frames = 65536;
+    const auto gainDb = [&](double hz) {
         std::vector<double> tone(frames);
         for (size_t i = 0; i < frames; ++i) tone[i] = std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / rate);
-        std::printf(" %.0f Hz passes at %s dB;", hz, Fixed(20.0 * std::log10(rms(DownsampleToCreakRate(tone), 1000) / rms(tone, 8000)), 2).c_str());
+        const std::vector<double> output = DownsampleToCreakRate(tone);
+        double sum = 0.0;
+        for (size_t i = 1000; i + 1000 < output.size(); ++i) sum += output[i] * output[i];
+        return 10.0 * std::log10(sum / static_cast<double>(output.size() - 2000) / 0.5 + 1e-30);
+    };
+    double worst = -300.0, worstHz = 0.0;
+    for (double hz = 4400.0; hz < 32000.0; hz += 300.0) {
+        const double db = gainDb(hz);
+        if (db > worst) {
+            worst = db;
+            worstHz = hz;
+        }
     }
+    std::printf("downsampler: tones from 4.4 to 32 kHz fold back at %s dB at worst (%.0f Hz);", Fixed(worst).c_str(), worstHz);
+    for (double hz : {1000.0, 2500.0, 3500.0}) std::printf(" %.0f Hz passes at %s dB;", hz, Fixed(gainDb(hz), 2).c_str());
     std::printf("\n");
 }
 

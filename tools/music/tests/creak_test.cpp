@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 #include "analysis/wave_reader.h"
+#include "creak/creak_model.h"
 
 namespace {
 
 Wave ReadCreak() { return ParseWave(ReadFileBytes(TROV_MUSIC_RESOURCES "/creak.wav")); }
 
-TEST(Creak, IsMono8000HzSixteenBitPcmOfAbout6Point8Seconds) {
+TEST(Creak, IsMono8000HzSixteenBitPcmOf54400Samples) {
     const Wave wave = ReadCreak();
     EXPECT_EQ(wave.format, 1);
     EXPECT_EQ(wave.channels, 1);
@@ -37,6 +40,25 @@ TEST(Creak, SwellsOncePerFifth) {
         EXPECT_GT(middle, 4.0 * rms(start - 0.04 * fifth, start + 0.04 * fifth)) << "push " << push << " starts quietly";
         EXPECT_GT(middle, 4.0 * rms(start + 0.96 * fifth, start + 1.04 * fifth)) << "push " << push << " ends quietly";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What the 8 kHz file cannot hold must vanish in the downsampler rather than fold back into the
+// band as a false tone; what it can hold passes unchanged.
+TEST(CreakDownsampler, StopsWhatWouldFoldBackAndPassesTheBand) {
+    const auto gainDb = [](double hz) {
+        std::vector<double> tone(16384);
+        for (size_t i = 0; i < tone.size(); ++i) tone[i] = std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / 64000.0);
+        const std::vector<double> output = DownsampleToCreakRate(tone);
+        double sum = 0.0;
+        for (size_t i = 200; i + 200 < output.size(); ++i) sum += output[i] * output[i];
+        return 10.0 * std::log10(2.0 * sum / static_cast<double>(output.size() - 400) + 1e-30);
+    };
+    for (double hz : {100.0, 1000.0, 3000.0, 3400.0}) EXPECT_NEAR(gainDb(hz), 0.0, 1.0) << hz << " Hz";
+    for (double hz : {4400.0, 7000.0, 12000.0, 20000.0, 31900.0}) EXPECT_LT(gainDb(hz), -60.0) << hz << " Hz";
 }
 
 }  // namespace
