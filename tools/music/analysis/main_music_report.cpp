@@ -173,7 +173,7 @@ void PrintPatternRuns(const char* name, const std::map<int, Signature>& bars) {
 
 void PrintScorePatterns(const Score& score) {
     std::printf("\nscore bar patterns (rhythm and contour, bars of 4 beats):\n");
-    PrintPatternRuns("drums", BarSignatures({&score.kicks, &score.claps, &score.snares, &score.closedHats, &score.openHats}, false));
+    PrintPatternRuns("drums", BarSignatures({&score.kicks, &score.claps, &score.snares, &score.rims, &score.closedHats, &score.openHats}, false));
     PrintPatternRuns("bass", BarSignatures({&score.bass}, true));
     PrintPatternRuns("arpeggio", BarSignatures({&score.plucks}, true));
 }

@@ -22,6 +22,10 @@ std::vector<Feature> SpanFeatures(const StereoSignal& signal, size_t span) {
             const double high = kLowestHz * std::pow(kHighestHz / kLowestHz, static_cast<double>(band + 1) / kBands);
             feature[band] = std::log10(BandPower(spectrum, signal.rate, low, high) + 1e-9);
         }
+        // The spectrum's shape, not its level (as MFCCs without their zeroth coefficient).
+        double level = 0.0;
+        for (double value : feature) level += value / kBands;
+        for (double& value : feature) value -= level;
         features.push_back(feature);
     }
     for (int band = 0; band < kBands; ++band) {
@@ -58,12 +62,11 @@ std::vector<double> Novelty(const std::vector<Feature>& features, int halfWidth)
     const int count = static_cast<int>(features.size());
     std::vector<double> novelty(features.size(), 0.0);
     const double sigma = 0.5 * halfWidth;
-    for (int centre = 0; centre < count; ++centre) {
+    for (int centre = halfWidth; centre + halfWidth <= count; ++centre) {
         double sum = 0.0;
         for (int a = -halfWidth; a < halfWidth; ++a) {
             for (int b = -halfWidth; b < halfWidth; ++b) {
                 const int i = centre + a, j = centre + b;
-                if (i < 0 || j < 0 || i >= count || j >= count) continue;
                 // Same side of the centre: similar is expected; across it, similar is no change.
                 const double sign = (a < 0) == (b < 0) ? 1.0 : -1.0;
                 const double ra = a + 0.5, rb = b + 0.5;

@@ -9,15 +9,15 @@
 
 using Feature = std::vector<double>;
 
-// Log band energies (24 bands, 40 Hz to 16 kHz, log-spaced) of each span of `span` frames of
-// the mid signal, standardised per band over all spans.
+// The timbre of each span of `span` frames of the mid signal: log band energies (24 bands, 40 Hz
+// to 16 kHz, log-spaced) less their mean over the bands, then standardised per band over all spans.
 std::vector<Feature> SpanFeatures(const StereoSignal& signal, size_t span);
 
 double Cosine(const Feature& a, const Feature& b);
 Feature Mean(const std::vector<Feature>& features, size_t from, size_t to);
 
 // Novelty per span, from a Gaussian-tapered checkerboard kernel of `halfWidth` spans each side;
-// the kernel is cut at the ends. Scaled so the largest value is 1.
+// 0 within `halfWidth` of the ends, where the kernel does not fit. Scaled so the largest value is 1.
 std::vector<double> Novelty(const std::vector<Feature>& features, int halfWidth);
 
 struct Peak {

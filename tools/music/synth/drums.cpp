@@ -22,14 +22,17 @@ struct MetalBank {
 
 }  // namespace
 
+// The kick's body settles on A1, the key's root, so it does not beat against the bass.
+constexpr double kKickHz = 55.0;
+
 void RenderKick(const NoteEvent& note, StereoBuffer& out) {
     SeededRandom noise = NoteNoise(note, 1);
     Phase phase;
     StateVariableFilter clickFilter;
     constexpr double kSeconds = 0.5;
     RenderFrames(out, SampleAtBeat(note.beat), kSeconds, [&](double t) {
-        const double hz = 47.0 + 150.0 * std::exp(-t / 0.03) + 60.0 * std::exp(-t / 0.004);
-        const double body = std::sin(kTwoPi * phase.Advance(hz / kSampleRate)) * std::exp(-t / 0.17);
+        const double hz = kKickHz + 150.0 * std::exp(-t / 0.03) + 60.0 * std::exp(-t / 0.004);
+        const double body = std::sin(kTwoPi * phase.Advance(hz / kSampleRate)) * std::exp(-t / 0.15);
         const double click = clickFilter.HighPass(noise.Bipolar(), 2500.0) * std::exp(-t / 0.0025) * 0.3;
         const double value = std::tanh(1.5 * (body + click)) * note.velocity * EndFade(t, kSeconds);
         return std::pair{value, value};
@@ -64,8 +67,8 @@ void RenderClap(const NoteEvent& note, StereoBuffer& out) {
         const double tailStart = 3 * kBurstGap;
         if (t >= tailStart) envelope += 0.8 * std::exp(-(t - tailStart) / 0.11);
         const double common = noise.Bipolar();
-        const double left = bandLeft.BandPass(0.7 * common + 0.3 * noise.Bipolar(), 1150.0, 0.35);
-        const double right = bandRight.BandPass(0.7 * common + 0.3 * noise.Bipolar(), 1250.0, 0.35);
+        const double left = bandLeft.BandPass(0.7 * common + 0.3 * noise.Bipolar(), 1500.0, 0.35);
+        const double right = bandRight.BandPass(0.7 * common + 0.3 * noise.Bipolar(), 1700.0, 0.35);
         const double gain = envelope * note.velocity * 2.9 * EndFade(t, kSeconds);
         return std::pair{gain * lowLeft.HighPass(left), gain * lowRight.HighPass(right)};
     });
@@ -86,6 +89,19 @@ void RenderSnare(const NoteEvent& note, StereoBuffer& out) {
     });
 }
 
+void RenderRim(const NoteEvent& note, StereoBuffer& out) {
+    SeededRandom noise = NoteNoise(note, 9);
+    StateVariableFilter body, click;
+    constexpr double kSeconds = 0.12;
+    const Pan pan(note.pan);
+    RenderFrames(out, SampleAtBeat(note.beat), kSeconds, [&](double t) {
+        const double excitation = (t < 0.001 ? 1.0 : 0.0) + 0.3 * noise.Bipolar() * std::exp(-t / 0.003);
+        const double ring = body.BandPass(excitation, 1700.0, 0.9) * std::exp(-t / 0.035);
+        const double tick = click.BandPass(noise.Bipolar(), 4200.0, 0.4) * std::exp(-t / 0.004);
+        return pan((1.6 * ring + 0.5 * tick) * note.velocity * EndFade(t, kSeconds));
+    });
+}
+
 namespace {
 
 void RenderHat(const NoteEvent& note, StereoBuffer& out, double decay, double seconds, uint64_t id) {
@@ -95,9 +111,9 @@ void RenderHat(const NoteEvent& note, StereoBuffer& out, double decay, double se
     const Pan pan(note.pan);
     RenderFrames(out, SampleAtBeat(note.beat), seconds, [&](double t) {
         const double source = 0.6 * noise.Bipolar() + 0.8 * metal.Next(1.9);
-        const double bright = high.HighPass(band.BandPass(source, 10000.0, 0.2), 7000.0);
+        const double bright = high.HighPass(band.BandPass(source, 8000.0, 0.2), 5000.0);
         const double envelope = std::min(1.0, t / 0.0008) * std::exp(-t / decay);
-        return pan(2.2 * bright * envelope * note.velocity * EndFade(t, seconds));
+        return pan(1.8 * bright * envelope * note.velocity * EndFade(t, seconds));
     });
 }
 

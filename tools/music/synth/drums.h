@@ -9,6 +9,7 @@ void RenderKick(const NoteEvent& note, StereoBuffer& out);
 void RenderSoftPulse(const NoteEvent& note, StereoBuffer& out);  // a muffled kick for the intro
 void RenderClap(const NoteEvent& note, StereoBuffer& out);
 void RenderSnare(const NoteEvent& note, StereoBuffer& out);
+void RenderRim(const NoteEvent& note, StereoBuffer& out);  // a woody click for the lighter beat
 void RenderClosedHat(const NoteEvent& note, StereoBuffer& out);
 void RenderOpenHat(const NoteEvent& note, StereoBuffer& out);
 void RenderCrash(const NoteEvent& note, StereoBuffer& out);

@@ -47,6 +47,7 @@ void RenderBuses(const Score& score, Buses& buses) {
     RenderAll(score.booms, RenderBoom, buses.drums);
     RenderAll(score.claps, RenderClap, buses.percussion);
     RenderAll(score.snares, RenderSnare, buses.percussion);
+    RenderAll(score.rims, RenderRim, buses.percussion);
     RenderAll(score.closedHats, RenderClosedHat, buses.percussion);
     RenderAll(score.openHats, RenderOpenHat, buses.percussion);
     RenderAll(score.crashes, RenderCrash, buses.percussion);
@@ -63,14 +64,14 @@ void RenderBuses(const Score& score, Buses& buses) {
 struct Channel {
     double level, delaySend, reverbSend, duckAmount;
 };
-constexpr Channel kDrums{1.1, 0.0, 0.0, 0.0};
-constexpr Channel kPercussion{1.0, 0.0, 0.22, 0.0};
+constexpr Channel kDrums{1.0, 0.0, 0.0, 0.0};
+constexpr Channel kPercussion{0.65, 0.0, 0.22, 0.0};
 constexpr Channel kEffects{1.0, 0.0, 0.4, 0.0};
-constexpr Channel kBass{0.5, 0.0, 0.0, 1.0};
-constexpr Channel kPads{0.75, 0.0, 0.5, 0.5};
-constexpr Channel kPlucks{1.0, 0.45, 0.25, 0.35};
-constexpr Channel kLeads{1.5, 0.3, 0.3, 0.2};
-constexpr double kDelayReturn = 0.55, kDelayIntoReverb = 0.25, kReverbReturn = 1.0;
+constexpr Channel kBass{0.95, 0.0, 0.0, 1.0};
+constexpr Channel kPads{1.55, 0.0, 0.5, 0.5};
+constexpr Channel kPlucks{1.5, 0.45, 0.25, 0.35};
+constexpr Channel kLeads{2.4, 0.3, 0.3, 0.2};
+constexpr double kDelayReturn = 0.85, kDelayIntoReverb = 0.25, kReverbReturn = 1.4;
 
 double FadeGain(const Score& score, long frame) {
     const double beat = BeatAtSample(frame);

@@ -8,7 +8,7 @@
 
 struct MixSettings {
     double masterGain = 0.5;
-    double ceiling = 0.841;  // -1.5 dBFS: room for the MP3 encoder's overshoot
+    double ceiling = 0.79;  // -2 dBFS: room for the MP3 encoder's overshoot under -1 dBTP
 };
 
 StereoBuffer RenderMainMusic(const Score& score, const MixSettings& settings = {});

@@ -33,6 +33,9 @@ NoteEvent Tone(double beat, double length, int pitch, double velocity, double br
     return {beat, length, static_cast<double>(pitch), velocity, pan, brightness};
 }
 
+// A light swing: the hats on the off-beats come a little late.
+constexpr double kSwing = 0.03;  // beats: 13 ms
+
 class Composer {
 public:
     Score Compose() {
@@ -53,147 +56,163 @@ private:
     void Intro() {
         for (int bar = 0; bar < 4; ++bar) {
             const double progress = bar / 3.0;
-            Pad(bar, 4.0, Ramp(0.55, 0.9, progress), Ramp(0.12, 0.4, progress));
-            for (int beat = 0; beat < 4; ++beat) score_.softPulses.push_back(Hit(bar * kBar + beat, Ramp(0.35, 0.6, progress)));
-            if (bar >= 2) Arpeggio(bar, 0.35, Ramp(0.08, 0.18, bar - 2.0), 1);
+            Pad(bar, 4.0, Ramp(0.45, 0.7, progress), Ramp(0.12, 0.4, progress));
+            for (int beat = 0; beat < 4; ++beat) score_.softPulses.push_back(Hit(bar * kBar + beat, Ramp(0.25, 0.45, progress)));
+            if (bar >= 2) Arpeggio(bar, 0.35, Ramp(0.08, 0.18, bar - 2.0), 1, 0);
         }
         score_.swells.push_back(Span(14.0, 2.0, 0.22));
     }
 
-    // Beats 16-28: the kick and the rolling bass come in, hats build, everything opens.
+    // Beats 16-28: the rhythm enters light: the intro's soft pulse goes on under a rim on every
+    // beat and a shaker; a clap where it turns. The bass waits for the drop.
     void Door() {
         score_.crashes.push_back(Hit(16.0, 0.35));
         for (int bar = 4; bar < 7; ++bar) {
             const double progress = (bar - 4) / 2.0;
-            Pad(bar, 4.0, 0.8, Ramp(0.4, 0.5, progress));
-            Arpeggio(bar, 0.5, Ramp(0.2, 0.38, progress), 1);
+            Pad(bar, 4.0, 0.8, Ramp(0.4, 0.55, progress));
+            Arpeggio(bar, 0.45, Ramp(0.2, 0.38, progress), 2, 0);
             for (int beat = 0; beat < 4; ++beat) {
                 const double at = bar * kBar + beat;
-                score_.kicks.push_back(Hit(at, Ramp(0.75, 0.85, progress)));
-                RollingBass(at, ChordOfBar(bar), Ramp(0.7, 0.85, progress), Ramp(0.08, 0.35, progress + beat / 8.0));
-                ClosedHats(at, Ramp(0.45, 0.8, progress));
-                if (bar >= 5) score_.openHats.push_back(Hit(at + 0.5, 0.35, -0.2));
-                if (bar == 6 && beat % 2 == 1) score_.claps.push_back(Hit(at, 0.7));
+                score_.softPulses.push_back(Hit(at, Ramp(0.8, 0.6, progress)));
+                score_.rims.push_back(Hit(at, beat % 2 ? 0.45 : 0.6, 0.25));
+                Shaker(at, Ramp(0.35, 0.6, progress + beat / 12.0));
+            }
+            if (bar == 6) {
+                score_.claps.push_back(Hit(bar * kBar + 3.0, 0.7));
+                score_.claps.push_back(Hit(bar * kBar + 3.5, 0.55));
             }
         }
         score_.swells.push_back(Span(26.0, 2.0, 0.3));
     }
 
-    // Beats 28-40: tension on F, G and E; a riser, a snare roll, and two empty beats before the drop.
+    // Beats 28-40: tension on F, G and E while the low end drains away: open hats, a thin
+    // sixteenth line that climbs and opens, a riser, and a snare roll into the drop.
     void Figure() {
         score_.crashes.push_back(Hit(28.0, 0.45));
-        score_.risers.push_back(Tone(28.0, 12.0, 40, 0.32, 0.0));
+        score_.risers.push_back(Tone(28.0, 12.0, 40, 0.4, 0.0));
         for (int bar = 7; bar < 10; ++bar) {
             const double progress = (bar - 7) / 2.0;
-            Pad(bar, 4.0, 0.85, Ramp(0.5, 0.75, progress));
-            Arpeggio(bar, 0.55, Ramp(0.4, 0.65, progress), 1);
+            Pad(bar, 4.0, 0.85, Ramp(0.55, 0.85, progress));
+            Arpeggio(bar, 0.5, Ramp(0.4, 0.6, progress), 2, 1);
             for (int beat = 0; beat < 4; ++beat) {
                 const double at = bar * kBar + beat;
-                if (bar < 9) {
-                    score_.kicks.push_back(Hit(at, 0.9));
-                    RollingBass(at, ChordOfBar(bar), 0.7, Ramp(0.28, 0.45, progress + beat / 8.0));
-                    if (beat % 2 == 1) score_.claps.push_back(Hit(at, 0.75));
-                    score_.openHats.push_back(Hit(at + 0.5, 0.45, -0.2));
-                } else if (beat < 2) {
-                    for (int step = 0; step < 4; ++step) {
-                        score_.bass.push_back(Tone(at + step * kSixteenth, kSixteenth, kE.bassRoot + (step % 2) * 12, 0.85, 0.6));
-                    }
+                for (int step = 0; step < 4; ++step) {
+                    const int pitch = ChordOfBar(bar).bassRoot + 24 + (step % 2) * 12 + (step == 3 && beat % 2 == 1 ? 7 : 0);
+                    const double opening = Ramp(0.2, 0.9, progress * 0.66 + (beat * 4 + step) / 48.0);
+                    score_.bass.push_back(Tone(at + step * kSixteenth, kSixteenth, pitch, Ramp(0.3, 0.5, progress), opening));
                 }
-                ClosedHats(at, bar < 9 ? 0.8 : 0.5);
+                if (bar < 9) score_.softPulses.push_back(Hit(at, Ramp(0.4, 0.1, (at - 28.0) / 8.0)));
+                score_.openHats.push_back(Hit(at + 0.5 + kSwing, 0.4, -0.2));
             }
         }
-        SnareRoll(36.0, 40.0, 0.25, 0.9);
+        SnareRoll(38.0, 40.0, 0.25, 0.9);
     }
 
-    // Beats 40-128: the groove on Am-F-C-G. Kick on every beat, claps on 2 and 4, open hats on
-    // the off-beats; the hook arrives at beat 56, rests for a breather at 88 and returns at 104.
+    // Beats 40-128: the groove on Am-F-C-G, and the hook at once. Kick on every beat, claps on 2
+    // and 4, swung open hats on the off-beats; a fill ends every fourth bar. Beats 96-104 break
+    // down to the kick, the pads and a lone echoing pluck, then build into the hook's return.
     void Groove() {
         score_.crashes.push_back(Hit(40.0, 0.8));
         score_.booms.push_back(Hit(40.0, 0.4));
-        for (double at : {56.0, 88.0, 104.0}) score_.crashes.push_back(Hit(at, 0.55));
+        for (double at : {56.0, 72.0, 104.0}) score_.crashes.push_back(Hit(at, 0.55));
         for (int bar = 10; bar < 32; ++bar) {
-            const bool breather = bar >= 22 && bar < 26;
-            Pad(bar, 4.0, breather ? 0.85 : 0.65, breather ? 0.5 : 0.35);
-            Arpeggio(bar, 0.6, breather ? 0.65 : 0.45, 1);
-            FullDrumBar(bar, !(breather && bar < 24));
-            for (int beat = 0; beat < 4; ++beat) RollingBass(bar * kBar + beat, ChordOfBar(bar), 0.9, breather ? 0.42 : 0.52);
+            const int inPhrase = (bar - 10) % 4;
+            const bool breakdown = bar == 24 || bar == 25;
+            if (breakdown) {
+                Pad(bar, 4.0, 0.95, bar == 24 ? 0.3 : 0.55);
+                for (int beat = 0; beat < 4; ++beat) score_.kicks.push_back(Hit(bar * kBar + beat, 0.75));
+                if (bar == 25) {
+                    Arpeggio(bar, 0.5, 0.5, 1, 2);
+                    for (int beat = 0; beat < 4; ++beat) ClosedHats(bar * kBar + beat, Ramp(0.3, 0.7, beat / 3.0), 0);
+                } else {
+                    for (int beat : {0, 2}) score_.plucks.push_back(Tone(bar * kBar + beat + 0.75, 1.0, 69 + (beat ? 3 : 0), 0.6, 0.45, beat ? 0.6 : -0.6));
+                }
+                continue;
+            }
+            const int variant = ((bar - 10) / 8) % 2 == 0 ? 0 : 1;
+            Pad(bar, 4.0, 0.65, 0.4);
+            Arpeggio(bar, 0.6, 0.5, 1, inPhrase == 3 ? 3 : variant);
+            GrooveDrumBar(bar, inPhrase);
+            GrooveBassBar(bar, inPhrase, variant, 0.9, 0.6);
         }
-        SnareRoll(55.0, 56.0, 0.25, 0.6);  // the hook's entrance
-        SnareRoll(87.0, 88.0, 0.3, 0.7);
+        score_.risers.push_back(Tone(96.0, 8.0, 45, 0.22, 0.0));
+        SnareRoll(102.0, 104.0, 0.3, 0.85);
         SnareRoll(126.0, 128.0, 0.3, 0.85);
         score_.swells.push_back(Span(126.0, 2.0, 0.3));
 
-        Lead(LeadTimbre::Hook, false, kHook, 56.0, 1.0, Voicing::Melody, 0.85, 0.6, 0.0);
+        Lead(LeadTimbre::Hook, false, kHook, 40.0, 1.0, Voicing::Melody, 0.85, 0.65, 0.0);
+        Lead(LeadTimbre::Hook, false, kHookAnswer, 56.0, 1.0, Voicing::Melody, 0.85, 0.7, 0.0);
         Lead(LeadTimbre::Hook, false, kHook, 72.0, 1.0, Voicing::Melody, 0.85, 0.7, 0.0);
-        Lead(LeadTimbre::Hook, false, kHook, 104.0, 1.0, Voicing::Melody, 0.85, 0.7, 0.0);
-        Lead(LeadTimbre::Hook, false, kHook, 104.0, 1.0, Voicing::SecondVoice, 0.5, 0.55, 0.35);
+        Lead(LeadTimbre::Hook, false, kHook, 72.0, 1.0, Voicing::SecondVoice, 0.45, 0.55, 0.0);
+        Lead(LeadTimbre::Hook, false, kHookTurn, 88.0, 1.0, Voicing::Melody, 0.8, 0.65, 0.0);
+        Lead(LeadTimbre::Hook, false, kHook, 104.0, 1.0, Voicing::Melody, 0.85, 0.75, 0.0);
+        Lead(LeadTimbre::Hook, false, kHook, 104.0, 1.0, Voicing::SecondVoice, 0.5, 0.6, 0.0);
         Lead(LeadTimbre::Hook, false, kHookFirstHalf, 120.0, 1.0, Voicing::Melody, 0.85, 0.75, 0.0);
     }
 
-    // Beats 128-184: Dm-Am-F-E, a singing lead over lighter drums, full again from beat 160.
+    // Beats 128-184: Dm-Am-F-E, a singing lead over a light beat: no kick, a rim on every beat,
+    // soft claps, held bass. The kick comes back at 152, the hats at 160, the full groove for
+    // the last two bars.
     void MelodicSection() {
         score_.crashes.push_back(Hit(128.0, 0.7));
-        score_.crashes.push_back(Hit(160.0, 0.6));
+        score_.crashes.push_back(Hit(176.0, 0.5));
         for (int bar = 32; bar < 46; ++bar) {
-            const bool full = bar >= 40;
-            Pad(bar, 4.0, 0.75, full ? 0.45 : 0.55);
-            Arpeggio(bar, full ? 0.55 : 0.45, 0.4, full ? 1 : 2);
-            if (full) {
-                FullDrumBar(bar, true);
-                for (int beat = 0; beat < 4; ++beat) RollingBass(bar * kBar + beat, ChordOfBar(bar), 0.9, 0.52);
+            const int inPhrase = (bar - 32) % 4;
+            Pad(bar, 4.0, 0.9, bar < 44 ? 0.6 : 0.45);
+            if (bar < 44) {
+                Arpeggio(bar, 0.5, 0.45, 2, inPhrase == 3 ? 3 : 1);
+                LightDrumBar(bar, inPhrase, bar >= 38, bar >= 40);
+                if (bar < 40) {
+                    HeldBass(bar, inPhrase);
+                } else {
+                    GrooveBassBar(bar, inPhrase, 0, 0.8, 0.45);
+                }
             } else {
-                LightDrumBar(bar);
-                DottedBass(bar);
+                Arpeggio(bar, 0.55, 0.45, 1, inPhrase == 3 ? 3 : 2);
+                GrooveDrumBar(bar, inPhrase);
+                GrooveBassBar(bar, inPhrase, 1, 0.9, 0.6);
             }
         }
-        SnareRoll(156.0, 160.0, 0.2, 0.8);
-        score_.swells.push_back(Span(158.0, 2.0, 0.25));
-        SnareRoll(183.0, 184.0, 0.3, 0.7);
+        SnareRoll(174.0, 176.0, 0.2, 0.8);
+        score_.swells.push_back(Span(174.0, 2.0, 0.25));
         score_.swells.push_back(Span(182.0, 2.0, 0.3));
 
-        Lead(LeadTimbre::Singing, true, kSong, 128.0, 1.0, Voicing::Melody, 0.8, 0.55, 0.0);
-        Lead(LeadTimbre::Singing, true, kSongAnswer, 144.0, 1.0, Voicing::Melody, 0.8, 0.6, 0.0);
+        Lead(LeadTimbre::Singing, true, kSong, 128.0, 1.0, Voicing::Melody, 0.85, 0.55, 0.0);
+        Lead(LeadTimbre::Singing, true, kSongAnswer, 144.0, 1.0, Voicing::Melody, 0.85, 0.6, 0.0);
         Lead(LeadTimbre::Singing, true, kSong, 160.0, 1.0, Voicing::Melody, 0.85, 0.65, 0.0);
-        Lead(LeadTimbre::Singing, true, kSong, 160.0, 1.0, Voicing::SecondVoice, 0.5, 0.5, -0.35);
+        Lead(LeadTimbre::Singing, true, kSong, 160.0, 1.0, Voicing::SecondVoice, 0.5, 0.5, 0.0);
         Lead(LeadTimbre::Singing, true, kSongEnding, 176.0, 1.0, Voicing::Melody, 0.85, 0.65, 0.0);
     }
 
-    // Beats 184-216: the hook again at half speed on a thin voice while the drums drop away.
+    // Beats 184-216: the hook again at half speed on a thin voice while the band leaves at once:
+    // no claps, the bass held, the kick muffled to the intro's soft pulse; it fades with the hats.
     void Outro() {
         score_.crashes.push_back(Hit(184.0, 0.65));
         for (int bar = 46; bar < 54; ++bar) {
             const double progress = (bar - 46) / 7.0;
-            if ((bar - 46) % 2 == 0) Pad(bar, 8.0, Ramp(0.85, 0.7, progress), Ramp(0.42, 0.25, progress));
-            Arpeggio(bar, Ramp(0.55, 0.35, progress), Ramp(0.45, 0.2, progress), bar < 50 ? 1 : 2);
-            if (bar < 50) {
-                FullDrumBar(bar, true);
-                for (int beat = 0; beat < 4; ++beat) RollingBass(bar * kBar + beat, ChordOfBar(bar), 0.85, 0.45);
-            } else {
-                for (int beat = 0; beat < 4; ++beat) {
-                    const double at = bar * kBar + beat;
-                    ClosedHats(at, Ramp(0.8, 0.3, (bar - 50) / 3.0 + beat / 16.0));
-                    if (bar < 52) {
-                        score_.kicks.push_back(Hit(at, 0.75));
-                        score_.openHats.push_back(Hit(at + 0.5, 0.35, -0.2));
-                    }
-                }
-                if (bar < 52) score_.bass.push_back(Tone(bar * kBar, 3.5, ChordOfBar(bar).bassRoot + 12, 0.7, 0.25));
+            if ((bar - 46) % 2 == 0) Pad(bar, 8.0, Ramp(0.95, 0.8, progress), Ramp(0.5, 0.3, progress));
+            Arpeggio(bar, Ramp(0.5, 0.35, progress), Ramp(0.45, 0.25, progress), 2, bar % 2 ? 2 : 0);
+            for (int beat = 0; beat < 4; ++beat) {
+                ClosedHats(bar * kBar + beat, Ramp(0.6, 0.3, progress + beat / 32.0), (bar - 46) % 4 == 3 && beat == 3 ? 0 : 1);
+                score_.softPulses.push_back(Hit(bar * kBar + beat, Ramp(0.7, 0.25, progress + beat / 32.0)));
             }
+            if ((bar - 46) % 2 == 0) score_.bass.push_back(Tone(bar * kBar, 7.5, ChordOfBar(bar).bassRoot, 0.8, 0.2));
         }
-        Lead(LeadTimbre::Thin, true, kHook, 184.0, 2.0, Voicing::Melody, 0.75, 0.0, 0.0);
+        Lead(LeadTimbre::Thin, true, kHook, 184.0, 2.0, Voicing::Melody, 0.8, 0.0, 0.0);
     }
 
-    // Beat 216: the last A minor chord rings out, and everything fades by beat 250.
+    // Beat 216: the last A minor chord, deep and wide, left to ring; everything fades by beat 250.
     void Tail() {
         constexpr double kEnd = 216.0;
-        score_.crashes.push_back(Hit(kEnd, 0.45));
-        for (int pitch : ChordTones(kAm, 52, 4)) score_.pads.push_back(Tone(kEnd, 14.0, pitch, 0.9, 0.3));
-        score_.pads.push_back(Tone(kEnd, 14.0, 45, 0.7, 0.2));
-        score_.bass.push_back(Tone(kEnd, 6.0, kAm.bassRoot, 0.6, 0.15));
+        score_.booms.push_back(Hit(kEnd, 0.45));
+        for (int pitch : ChordTones(kAm, 52, 4)) score_.pads.push_back(Tone(kEnd, 14.0, pitch, 0.95, 0.4));
+        score_.pads.push_back(Tone(kEnd, 14.0, 45, 0.7, 0.25));
+        score_.bass.push_back(Tone(kEnd, 6.0, kAm.bassRoot, 0.8, 0.25));
         const std::vector<int> tones = ChordTones(kAm, 57, 5);
         for (size_t i = 0; i < tones.size(); ++i) {
-            score_.plucks.push_back(Tone(kEnd + i * kSixteenth, kSixteenth, tones[i], 0.55, 0.35, i % 2 ? 0.35 : -0.35));
+            score_.plucks.push_back(Tone(kEnd + i * kSixteenth, kSixteenth, tones[i], 0.6, 0.4, i % 2 ? 0.6 : -0.6));
         }
+        score_.leads.push_back({LeadTimbre::Singing, false, {Tone(kEnd, 6.0, 81, 0.7, 0.5)}});
         score_.fadeStart = 228.0;
         score_.fadeEnd = 250.0;
     }
@@ -202,59 +221,103 @@ private:
         for (int pitch : ChordTones(ChordOfBar(bar), 52, 4)) score_.pads.push_back(Tone(bar * kBar, length, pitch, velocity, brightness));
     }
 
-    // Sixteenths through six chord tones, every `stride`-th step played.
-    void Arpeggio(int bar, double velocity, double brightness, int stride) {
-        static constexpr std::array<int, 16> kPattern{0, 1, 2, 3, 4, 3, 2, 1, 0, 1, 2, 3, 5, 4, 3, 2};
+    // Sixteenths through six chord tones, every `stride`-th step played, in one of four figures:
+    // the wave, the climb, the leap, and the run that ends a phrase.
+    void Arpeggio(int bar, double velocity, double brightness, int stride, int figure) {
+        static constexpr std::array<std::array<int, 16>, 4> kFigures{{{0, 1, 2, 3, 4, 3, 2, 1, 0, 1, 2, 3, 5, 4, 3, 2},
+                                                                      {0, 2, 1, 3, 2, 4, 3, 5, 0, 2, 1, 3, 2, 4, 3, 1},
+                                                                      {0, 3, 5, 3, 1, 4, 5, 4, 0, 3, 5, 3, 2, 4, 5, 2},
+                                                                      {0, 1, 2, 3, 4, 5, 4, 3, 2, 3, 4, 5, 4, 5, 5, 5}}};
         const std::vector<int> tones = ChordTones(ChordOfBar(bar), 57, 6);
         for (int step = 0; step < 16; step += stride) {
             const double accent = step % 4 == 0 ? 1.0 : 0.8;
-            score_.plucks.push_back(Tone(bar * kBar + step * kSixteenth, kSixteenth, tones[kPattern[step]], velocity * accent,
-                                         brightness, step % 2 ? 0.35 : -0.35));
+            score_.plucks.push_back(Tone(bar * kBar + step * kSixteenth, kSixteenth, tones[kFigures[figure][step]], velocity * accent,
+                                         brightness, step % 2 ? 0.6 : -0.6));
         }
     }
 
-    // The three sixteenths after each kick: root, octave, root.
-    void RollingBass(double beat, const Chord& chord, double velocity, double brightness) {
-        static constexpr std::array<int, 3> kOctave{0, 12, 0};
-        for (int step = 1; step < 4; ++step) {
-            score_.bass.push_back(Tone(beat + step * kSixteenth, kSixteenth, chord.bassRoot + kOctave[step - 1], velocity, brightness));
+    // The three sixteenths after each kick, in a figure that changes through the phrase; the
+    // phrase's last bar walks to the next chord.
+    void GrooveBassBar(int bar, int inPhrase, int variant, double velocity, double brightness) {
+        static constexpr std::array<std::array<int, 3>, 3> kFigures{{{0, 12, 0}, {0, 0, 12}, {12, 0, 7}}};
+        const Chord& chord = ChordOfBar(bar);
+        for (int beat = 0; beat < 4; ++beat) {
+            const double at = bar * kBar + beat;
+            const auto& figure = kFigures[static_cast<size_t>((inPhrase + variant) % 2 == 0 ? 0 : (beat % 2 ? 2 : 1))];
+            for (int step = 1; step < 4; ++step) {
+                int pitch = chord.bassRoot + figure[static_cast<size_t>(step - 1)];
+                if (inPhrase == 3 && beat == 3) {
+                    // The turnaround: up the scale into the next bar's root.
+                    const int next = ChordOfBar(bar + 1).bassRoot;
+                    pitch = next + std::array<int, 3>{-5, -3, -1}[static_cast<size_t>(step - 1)];
+                }
+                score_.bass.push_back(Tone(at + step * kSixteenth, kSixteenth, pitch, velocity, brightness));
+            }
         }
     }
 
-    void DottedBass(int bar) {
-        const int root = ChordOfBar(bar).bassRoot + 12;
+    // The melodic section's bass: held notes that leave room for the singing lead, with a fifth
+    // leading into the next phrase.
+    void HeldBass(int bar, int inPhrase) {
+        const int root = ChordOfBar(bar).bassRoot;
         const double at = bar * kBar;
-        score_.bass.push_back(Tone(at, 1.5, root, 0.8, 0.25));
-        score_.bass.push_back(Tone(at + 1.5, 0.5, root, 0.7, 0.25));
-        score_.bass.push_back(Tone(at + 2.0, 2.0, root - 12, 0.8, 0.22));
+        score_.bass.push_back(Tone(at, inPhrase == 3 ? 3.0 : 4.0, root, 0.85, 0.3));
+        if (inPhrase == 3) score_.bass.push_back(Tone(at + 3.0, 1.0, root + 7, 0.75, 0.35));
     }
 
-    // A drummer's hand is never quite even: each hit varies a little around its accent.
-    void ClosedHats(double beat, double velocity) {
-        static constexpr std::array<double, 4> kAccent{0.35, 0.55, 0.25, 0.55};
+    // A drummer's hand is never quite even: each hit varies a little around its accent. The
+    // off-beat sixteenth swings.
+    void ClosedHats(double beat, double velocity, int figure) {
+        static constexpr std::array<std::array<double, 4>, 2> kAccents{{{0.35, 0.55, 0.25, 0.55}, {0.3, 0.0, 0.5, 0.2}}};
         for (int step = 0; step < 4; ++step) {
+            const double accent = kAccents[static_cast<size_t>(figure)][static_cast<size_t>(step)];
+            if (accent == 0.0) continue;
             const double human = 1.0 + 0.12 * hand_.Bipolar();
-            score_.closedHats.push_back(Hit(beat + step * kSixteenth, velocity * kAccent[step] * human, 0.25));
+            const double swing = step == 2 ? kSwing : 0.0;
+            score_.closedHats.push_back(Hit(beat + step * kSixteenth + swing, velocity * accent * human, 0.45));
         }
     }
 
-    void FullDrumBar(int bar, bool openHats) {
+    // Eighths of a soft shaker, for the door's lighter rhythm.
+    void Shaker(double beat, double velocity) {
+        for (int step = 0; step < 4; ++step) {
+            const double human = 1.0 + 0.1 * hand_.Bipolar();
+            score_.closedHats.push_back(Hit(beat + step * kSixteenth + (step == 2 ? kSwing : 0.0), velocity * (step % 2 ? 0.22 : 0.35) * human, -0.3));
+        }
+    }
+
+    // Four on the floor, claps on 2 and 4, swung open hats; the second bar of a phrase answers
+    // with a ghost clap, the third drops an open hat, the fourth ends in a fill.
+    void GrooveDrumBar(int bar, int inPhrase) {
         for (int beat = 0; beat < 4; ++beat) {
             const double at = bar * kBar + beat;
             score_.kicks.push_back(Hit(at, 1.0));
             if (beat % 2 == 1) score_.claps.push_back(Hit(at, 0.85));
-            if (openHats) score_.openHats.push_back(Hit(at + 0.5, 0.5, -0.2));
-            ClosedHats(at, 0.75);
+            const bool fillBeat = inPhrase == 3 && beat == 3;
+            if (!(inPhrase == 2 && beat == 3) && !fillBeat) score_.openHats.push_back(Hit(at + 0.5 + kSwing, 0.5, -0.45));
+            if (!fillBeat) ClosedHats(at, 0.7, 0);
+        }
+        const double end = bar * kBar + 3.0;
+        if (inPhrase == 1) score_.claps.push_back(Hit(end + 0.75, 0.4));
+        if (inPhrase == 3) {
+            const bool eightBarEnd = (bar - 10) % 8 == 7;
+            for (int step = 0; step < 4; ++step) score_.snares.push_back(Hit(end + step * kSixteenth, 0.45 + 0.12 * step, 0.2 * (step - 1.5)));
+            if (eightBarEnd) score_.snares.push_back(Hit(end - 0.5, 0.4, -0.3));
         }
     }
 
-    // Half-time feel: a kick on one and the and of three, a soft clap on three.
-    void LightDrumBar(int bar) {
-        const double at = bar * kBar;
-        score_.kicks.push_back(Hit(at, 0.8));
-        score_.kicks.push_back(Hit(at + 2.5, 0.6));
-        score_.claps.push_back(Hit(at + 2.0, 0.5));
-        for (int beat = 0; beat < 4; ++beat) ClosedHats(at + beat, 0.5);
+    // The light beat: a rim on every beat, soft claps on two and four, a shaker; from `kick` on
+    // a soft kick on every beat, from `hats` the hats.
+    void LightDrumBar(int bar, int inPhrase, bool kick, bool hats) {
+        for (int beat = 0; beat < 4; ++beat) {
+            const double at = bar * kBar + beat;
+            score_.rims.push_back(Hit(at, beat == 0 ? 0.7 : 0.5, 0.25));
+            if (beat % 2 == 1) score_.claps.push_back(Hit(at, 0.45));
+            if (kick) score_.kicks.push_back(Hit(at, 0.75));
+            if (hats) ClosedHats(at, 0.45, 1);
+            Shaker(at, 0.3);
+        }
+        if (inPhrase == 3) score_.rims.push_back(Hit(bar * kBar + 3.75, 0.4, -0.25));
     }
 
     // Sixteenths from `from` to `to` beats, the last beat in thirty-seconds, getting louder.
@@ -286,11 +349,16 @@ private:
         score_.leads.push_back(part);
     }
 
+    // The hook: four bars over Am-F-C-G, each with its own rhythm; the answer ends higher; the
+    // turn is what the lead plays into the breakdown.
     static inline const std::string kHook =
-        "E5:3 A5:3 G5:2 E5:2 D5:2 E5:4 | C5:3 F5:3 E5:2 C5:2 A4:2 C5:4 | "
-        "G5:3 E5:3 G5:2 C6:2 B5:2 G5:4 | B5:3 A5:3 G5:2 D5:2 E5:2 G5:4";
-    static inline const std::string kHookFirstHalf =
-        "E5:3 A5:3 G5:2 E5:2 D5:2 E5:4 | C5:3 F5:3 E5:2 C5:2 A4:2 C5:4";
+        "E5:3 A5:3 C6:2 B5:2 A5:2 E5:4 | F5:2 A5:2 C6:4 A5:2 G5:2 F5:4 | "
+        "G5:3 E5:3 G5:2 C6:6 D6:2 | B5:2 C6:2 B5:2 G5:2 D5:6 -:2";
+    static inline const std::string kHookAnswer =
+        "E5:3 A5:3 C6:2 B5:2 A5:2 E5:4 | F5:2 A5:2 C6:4 A5:2 G5:2 F5:4 | "
+        "E6:3 D6:3 C6:2 B5:4 G5:4 | A5:4 G5:4 E5:8";
+    static inline const std::string kHookFirstHalf = "E5:3 A5:3 C6:2 B5:2 A5:2 E5:4 | F5:2 A5:2 C6:4 A5:2 G5:2 F5:4";
+    static inline const std::string kHookTurn = "A5:6 C6:2 E6:8 | F6:4 E6:4 C6:4 A5:4";
     static inline const std::string kSong =
         "F5:6 E5:2 D5:4 A5:4 | E5:6 C5:2 A4:4 E5:4 | F5:6 G5:2 A5:4 C6:4 | B5:6 G#5:2 E5:8";
     static inline const std::string kSongAnswer =

@@ -18,7 +18,7 @@ struct LeadPart {
 
 struct Score {
     // Drums and effects.
-    std::vector<NoteEvent> kicks, softPulses, claps, snares, closedHats, openHats, crashes;
+    std::vector<NoteEvent> kicks, softPulses, claps, snares, rims, closedHats, openHats, crashes;
     std::vector<NoteEvent> risers, swells, booms;
     // Tonal parts.
     std::vector<NoteEvent> bass, plucks, pads;
