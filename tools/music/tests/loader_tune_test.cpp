@@ -86,7 +86,7 @@ TEST(LoaderTune, LibopenmptSeesTheTuneAndNoTimingOrGlobalVolumeEffects) {
     EXPECT_EQ(forbidden, "");
 }
 
-class LoadedTune : public ::testing::Test {
+class LoaderTuneInLibxmp : public ::testing::Test {
 protected:
     void SetUp() override {
         bytes_ = ReadTune();
@@ -125,7 +125,7 @@ protected:
 
 // A note left keyed on at a pattern's end sounds on through whatever pattern the order list
 // puts next, against its chords.
-TEST_F(LoadedTune, NoNoteHangsIntoTheNextPattern) {
+TEST_F(LoaderTuneInLibxmp, NoNoteHangsIntoTheNextPattern) {
     std::string hanging;
     for (const HeldNote& note : NotesHeldAtPatternEnds(*info_.mod)) {
         if (note.continues) hanging += " order " + std::to_string(note.order) + " channel " + std::to_string(note.channel) + ";";
@@ -135,7 +135,7 @@ TEST_F(LoadedTune, NoNoteHangsIntoTheNextPattern) {
 
 // The loader's volume fade starts from a tune at streaming loudness that never clips, and the
 // melody is what one hears first among the tonal voices.
-TEST_F(LoadedTune, IsMasteredWithTheMelodyOnTop) {
+TEST_F(LoaderTuneInLibxmp, IsMasteredWithTheMelodyOnTop) {
     const Loudness loudness = MeasureLoudness(Play(-1));
     EXPECT_NEAR(loudness.integratedLufs, -16.0, 2.0);
     EXPECT_LE(loudness.samplePeakDb, -1.0);
