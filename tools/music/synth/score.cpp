@@ -117,16 +117,8 @@ private:
         for (double at : {56.0, 72.0, 104.0}) score_.crashes.push_back(Hit(at, 0.55));
         for (int bar = 10; bar < 32; ++bar) {
             const int inPhrase = (bar - 10) % 4;
-            const bool breakdown = bar == 24 || bar == 25;
-            if (breakdown) {
-                Pad(bar, 4.0, 0.95, bar == 24 ? 0.3 : 0.55);
-                for (int beat = 0; beat < 4; ++beat) score_.kicks.push_back(Hit(bar * kBar + beat, 0.75));
-                if (bar == 25) {
-                    Arpeggio(bar, 0.5, 0.5, 1, 2);
-                    for (int beat = 0; beat < 4; ++beat) ClosedHats(bar * kBar + beat, Ramp(0.3, 0.7, beat / 3.0), 0);
-                } else {
-                    for (int beat : {0, 2}) score_.plucks.push_back(Tone(bar * kBar + beat + 0.75, 1.0, 69 + (beat ? 3 : 0), 0.6, 0.45, beat ? 0.6 : -0.6));
-                }
+            if (bar == 24 || bar == 25) {
+                BreakdownBar(bar);
                 continue;
             }
             const int variant = ((bar - 10) / 8) % 2 == 0 ? 0 : 1;
@@ -148,6 +140,21 @@ private:
         Lead(LeadTimbre::Hook, false, kHook, 104.0, 1.0, Voicing::Melody, 0.85, 0.75, 0.0);
         Lead(LeadTimbre::Hook, false, kHook, 104.0, 1.0, Voicing::SecondVoice, 0.5, 0.6, 0.0);
         Lead(LeadTimbre::Hook, false, kHookFirstHalf, 120.0, 1.0, Voicing::Melody, 0.85, 0.75, 0.0);
+    }
+
+    // The kick alone under the pads, with a lone echoing pluck; then the arpeggio and the hats
+    // come back, rising.
+    void BreakdownBar(int bar) {
+        const bool rising = bar == 25;
+        Pad(bar, 4.0, 0.95, rising ? 0.55 : 0.3);
+        for (int beat = 0; beat < 4; ++beat) score_.kicks.push_back(Hit(bar * kBar + beat, 0.75));
+        if (rising) {
+            Arpeggio(bar, 0.5, 0.5, 1, 2);
+            for (int beat = 0; beat < 4; ++beat) ClosedHats(bar * kBar + beat, Ramp(0.3, 0.7, beat / 3.0), 0);
+        } else {
+            score_.plucks.push_back(Tone(bar * kBar + 0.75, 1.0, 69, 0.6, 0.45, -0.6));
+            score_.plucks.push_back(Tone(bar * kBar + 2.75, 1.0, 72, 0.6, 0.45, 0.6));
+        }
     }
 
     // Beats 128-184: Dm-Am-F-E, a singing lead over a light beat: no kick, a rim on every beat,
