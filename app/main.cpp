@@ -1,28 +1,26 @@
 // The program entry: the setup dialog, then the show.
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "platform/platform.h"
 #include "setup/demo_setup_dialog.h"
-#include "window/frame_loop.h"
+#include "show/frame_loop.h"
+#include "show/launch_settings.h"
 
 namespace {
 
-bool IsSet(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value && *value;
-}
-
-void CreateSetupDialog() {
-  VorklanDemoSetup = new TVorklanDemoSetup;
-  VorklanDemoSetup->label("THE TROV   -   By Vorklan");
+// Lives until the process ends.
+TVorklanDemoSetup& CreateSetupDialog() {
+  auto* dialog = new TVorklanDemoSetup;
+  dialog->label("THE TROV   -   By Vorklan");
   // The mode the dialog preselects when the display offers it.
-  VorklanDemoSetup->Width = 1024;
-  VorklanDemoSetup->Height = 768;
-  VorklanDemoSetup->BitsPerPixel = 32;
-  VorklanDemoSetup->RefreshRate = 60;
+  dialog->Width = 1024;
+  dialog->Height = 768;
+  dialog->BitsPerPixel = 32;
+  dialog->RefreshRate = 60;
+  VorklanDemoSetup = dialog;
+  return *dialog;
 }
 
 // One line instead of a toolkit's bare error, pointing to the way to watch the show headless.
@@ -34,14 +32,13 @@ int ReportNoDisplay(const std::string& why) {
 }  // namespace
 
 int main() {
-  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
-    return ReportNoDisplay("no display to show on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  if (const char* why = MissingDisplayReason()) return ReportNoDisplay(why);
   try {
-    if (OpenSetupDialogDisplay()) {
-      CreateSetupDialog();
-      RunSetupDialog();
-    } else if (IsSet("DISPLAY")) {
-      return ReportNoDisplay(std::string("cannot open the X display \"") + std::getenv("DISPLAY") + "\"");
+    std::string why;
+    if (OpenSetupDialogDisplay(&why)) {
+      RunSetupDialog(CreateSetupDialog());
+    } else if (!why.empty()) {
+      return ReportNoDisplay(why);
     }
     // Without X (Wayland alone) there is no dialog, and the show runs with its own defaults.
     RunDemo(CurrentModuleInstance());

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "assets/resource_catalogue.h"
+#include "platform/resources.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "assets/stroke_animation.h"
 
-#include "assets/resource_catalogue.h"
+#include "platform/resources.h"
 
 void MemoryStream::Seek(std::uint32_t position) {
   if (position > bytes_.size()) throw StrokeDataError("stroke animation: position outside the data");

@@ -3,8 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include "assets/loading.h"
-#include "assets/sound.h"
+#include "assets/show_assets.h"
+#include "show/loading.h"
+#include "audio/sound.h"
 #include "render/stroke_renderer.h"
 #include "render/vector_math.h"
 #include "tests/support/recording_gl.h"

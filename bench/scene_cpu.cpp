@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "assets/loading.h"
-#include "assets/resource_catalogue.h"
-#include "assets/sound.h"
+#include "show/loading.h"
+#include "platform/resources.h"
+#include "audio/sound.h"
 #include "render/music_time.h"
 #include "render/vector_math.h"
 #include "tests/support/recording_gl.h"
-#include "window/frame_loop.h"
+#include "show/timeline.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "assets/sound.h"
-#include "assets/sound_mixer.h"
+#include "audio/sound.h"
+#include "audio/sound_mixer.h"
 #include "tests/support/line_fit.h"
 
 namespace {

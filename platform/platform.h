@@ -194,6 +194,9 @@ void SetMessageBoxObserver(MessageBoxObserver observer);
 
 std::uint32_t TickCount();  // milliseconds
 
+// Why no window can appear here, or null when the window system has a display to show on.
+const char* MissingDisplayReason();
+
 // Puts the desktop's display mode back and shows the pointer, for the ways out that skip the
 // normal teardown (an error escaping the show, a fatal signal).
 void RestoreDisplayForExit();

@@ -9,5 +9,6 @@ constexpr double kBar = 16 * kSixteenth;
 // N sixteenths in ms, rounded once: the double nearest N x 750/7.
 constexpr double Sixteenths(int n) { return n * 750.0 / 7.0; }
 
-// Milliseconds of main-music playback, read once per drawn frame.
+// Milliseconds of main-music playback (of the creak while it plays), refreshed by the frame loop
+// once per drawn frame.
 extern double MusicTime;

@@ -2,8 +2,8 @@
 
 #include <GL/gl.h>
 
-#include "assets/loading.h"
-#include "assets/sound.h"
+#include "assets/show_assets.h"
+#include "audio/sound.h"
 #include "render/stroke_renderer.h"
 #include "render/vector_math.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "assets/loading.h"
+#include "assets/show_assets.h"
 #include "render/music_time.h"
 #include "render/overlay.h"
 #include "render/stroke_renderer.h"

@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "assets/loading.h"
+#include "assets/show_assets.h"
 #include "render/music_time.h"
 #include "render/stroke_renderer.h"
 #include "render/vector_math.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "assets/loading.h"
+#include "assets/show_assets.h"
 #include "render/music_time.h"
 #include "render/overlay.h"
 #include "render/stroke_renderer.h"

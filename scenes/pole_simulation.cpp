@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "assets/loading.h"
-#include "assets/sound.h"
+#include "assets/show_assets.h"
+#include "audio/sound.h"
 #include "render/music_time.h"
 
 PoleBall Balls[10];

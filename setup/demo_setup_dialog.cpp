@@ -8,12 +8,12 @@
 #include <FL/Fl_PNG_Image.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
-#include <X11/Xatom.h>
 
-#include "assets/resource_catalogue.h"
+#include "assets/resource_names.h"
+#include "platform/platform.h"
+#include "platform/resources.h"
+#include "platform/x11_dialog.h"
 #include "setup/display_mode_list.h"
-
-TVorklanDemoSetup* VorklanDemoSetup = nullptr;
 
 namespace {
 
@@ -26,8 +26,8 @@ constexpr Fl_Fontsize kFormFontSize = 11;
 // Null when the picture is not among the resources yet: the dialog works without it.
 Fl_Image* LoadBackgroundPicture() {
   try {
-    const auto bytes = FindDataResource("SETUP_BACKGROUND");
-    auto* picture = new Fl_PNG_Image("SETUP_BACKGROUND", bytes.data(), static_cast<int>(bytes.size()));
+    const auto bytes = FindDataResource(kDialogPictureResource.Name);
+    auto* picture = new Fl_PNG_Image(kDialogPictureResource.Name, bytes.data(), static_cast<int>(bytes.size()));
     if (picture->fail() == 0) return picture;
     delete picture;
   } catch (const ResourceNotFound&) {
@@ -66,19 +66,6 @@ Widget* WithFormFont(Widget* widget) {
 template <void (TVorklanDemoSetup::*Handler)()>
 void Call(Fl_Widget*, void* dialog) {
   (static_cast<TVorklanDemoSetup*>(dialog)->*Handler)();
-}
-
-// Asks the window manager for a dialog frame: no minimise, no maximise, no resizing.
-void MarkAsDialog(Window window) {
-  const Atom type = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE", False);
-  const Atom dialog = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-  XChangeProperty(fl_display, window, type, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&dialog), 1);
-  // Motif hints: functions move | close, decorations border | title | menu.
-  const Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
-  const long hints[5] = {1 | 2, 4 | 32, 2 | 8 | 16, 0, 0};
-  XChangeProperty(fl_display, window, motif, motif, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
 }  // namespace
@@ -132,7 +119,7 @@ void TVorklanDemoSetup::show() {
   }
   if (!visible()) FormShow();
   Fl_Double_Window::show();
-  MarkAsDialog(fl_xid(this));
+  MarkX11WindowAsDialog(fl_display, fl_xid(this));
 }
 
 void TVorklanDemoSetup::FormCreate() { Cancelled = true; }
@@ -174,21 +161,25 @@ void TVorklanDemoSetup::FillModeList() {
   if (DisplayModeCount > 0) cbResolution->value(selected);
 }
 
-bool OpenSetupDialogDisplay() {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return false;
-  fl_open_display(display);
+bool OpenSetupDialogDisplay(std::string* why) {
+  std::string name;
+  void* display = OpenX11Display(&name);
+  if (!display) {
+    *why = name.empty() ? "" : "cannot open the X display \"" + name + "\"";
+    return false;
+  }
+  fl_open_display(static_cast<Display*>(display));
   return true;
 }
 
-void RunSetupDialog() {
-  VorklanDemoSetup->show();
+void RunSetupDialog(TVorklanDemoSetup& dialog) {
+  dialog.show();
   Fl::run();
   // The hidden dialog must be off the screen before the show's window appears.
   Fl::flush();
-  XSync(fl_display, False);
+  SyncX11Display(fl_display);
   // Listing the modes started the platform's window system under FLTK's Xlib error handler,
   // which it would chain to. Close it, drop FLTK's handler, and let the show start it afresh.
   ShutdownPlatform();
-  XSetErrorHandler(nullptr);
+  DropX11ErrorHandler();
 }

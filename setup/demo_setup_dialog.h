@@ -2,7 +2,9 @@
 // The setup dialog (module DemoSetupDia): display mode, vertical sync and windowed choice.
 #include <FL/Fl_Double_Window.H>
 
-#include "app/launch_settings.h"
+#include <string>
+
+#include "show/launch_settings.h"
 
 class Fl_Box;
 class Fl_Button;
@@ -36,11 +38,9 @@ class TVorklanDemoSetup : public Fl_Double_Window, public LaunchSettings {
   Fl_Image* BackgroundPicture = nullptr;
 };
 
-// The dialog object, or null when there is none.
-extern TVorklanDemoSetup* VorklanDemoSetup;
-
-// Opens the dialog's connection to the X display; false when there is none to open.
-bool OpenSetupDialogDisplay();
+// Opens the dialog's connection to the X display. False when there is none to open; `why` then
+// says what went wrong, or is empty when the desktop has no X display at all (Wayland alone).
+bool OpenSetupDialogDisplay(std::string* why);
 // Shows the dialog and runs the toolkit until it closes; afterwards its window is gone from the
 // screen and the toolkit no longer stands between Xlib and whatever opens the next window.
-void RunSetupDialog();
+void RunSetupDialog(TVorklanDemoSetup& dialog);

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/launch_settings.h"
+#include "show/launch_settings.h"
 #include "platform/platform.h"
 
 constexpr std::int32_t kMaxDisplayModes = 500;

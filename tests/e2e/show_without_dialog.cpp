@@ -7,8 +7,8 @@
 #include <exception>
 
 #include "platform/platform.h"
-#include "setup/demo_setup_dialog.h"
-#include "window/frame_loop.h"
+#include "show/frame_loop.h"
+#include "show/launch_settings.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void EchoAndShow(const char* text, const char* caption, std::uint32_t style) {
 }
 
 void ChooseMode(char** mode) {
-  VorklanDemoSetup = new TVorklanDemoSetup;
+  VorklanDemoSetup = new LaunchSettings;
   VorklanDemoSetup->Width = std::atoi(mode[0]);
   VorklanDemoSetup->Height = std::atoi(mode[1]);
   VorklanDemoSetup->BitsPerPixel = std::atoi(mode[2]);

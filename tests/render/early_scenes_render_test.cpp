@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/loading.h"
-#include "assets/resource_catalogue.h"
-#include "assets/sound.h"
+#include "assets/show_assets.h"
+#include "platform/resources.h"
+#include "audio/sound.h"
 #include "render/music_time.h"
 #include "render/stroke_renderer.h"
 #include "render/vector_math.h"

@@ -10,12 +10,13 @@
 #include <functional>
 #include <thread>
 
-#include "assets/loading.h"
-#include "assets/resource_catalogue.h"
+#include "show/loading.h"
+#include "platform/resources.h"
 #include "render/music_time.h"
-#include "setup/demo_setup_dialog.h"
 #include "tests/support/offscreen_gl.h"
-#include "window/frame_loop.h"
+#include "show/frame_loop.h"
+#include "show/launch_settings.h"
+#include "show/run_state.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ class RunDemoHeadless : public ::testing::Test {
     (void)desktop;
   }
 
-  TVorklanDemoSetup dialog_;
+  LaunchSettings dialog_;
   std::thread helper_;
 };
 

@@ -1,6 +1,6 @@
 // The silent output hands out one buffer per period on its own schedule, and after a stall it
 // goes on at the normal pace instead of making the lost time up in a burst.
-#include "assets/silent_output.h"
+#include "audio/silent_output.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <random>
 
-#include "assets/sound_clock.h"
-#include "assets/sound_mixer.h"
+#include "audio/sound_clock.h"
+#include "audio/sound_mixer.h"
 
 namespace {
 

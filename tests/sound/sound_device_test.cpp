@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "assets/sound.h"
+#include "audio/sound.h"
 #include "tests/sound/sound_fixtures.h"
 #include "tests/support/line_fit.h"
 

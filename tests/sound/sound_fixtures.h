@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "assets/sound.h"
+#include "audio/sound.h"
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -1,7 +1,7 @@
 // The XM fixture in offline mode: rows, the end of a module that does not loop, global volume.
 #include <gtest/gtest.h>
 
-#include "assets/sound.h"
+#include "audio/sound.h"
 #include "tests/sound/sound_fixtures.h"
 
 namespace {

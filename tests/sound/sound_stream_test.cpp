@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "assets/sound.h"
+#include "audio/sound.h"
 #include "tests/sound/sound_fixtures.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "assets/loading.h"
-#include "assets/resource_catalogue.h"
-#include "assets/sound.h"
+#include "show/loading.h"
+#include "platform/resources.h"
+#include "audio/sound.h"
 #include "render/music_time.h"
 #include "render/stroke_renderer.h"
 #include "render/vector_math.h"

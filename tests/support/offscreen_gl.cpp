@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "show/window_procedure.h"
+
 OffscreenGL::OffscreenGL(int width, int height) : width_(width), height_(height) {
   appInfo_ = {CurrentModuleInstance(), "OffscreenTest"};
   RegisterDemoWindowClass(&appInfo_);

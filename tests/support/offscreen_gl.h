@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "window/gl_window.h"
+#include "show/gl_window.h"
 
 struct Rgba {
   std::uint8_t R, G, B, A;

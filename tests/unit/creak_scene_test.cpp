@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/loading.h"
-#include "assets/sound.h"
+#include "assets/show_assets.h"
+#include "audio/sound.h"
 #include "tests/support/recording_gl.h"
 #include "tests/unit/early_scenes_fixture.h"
 

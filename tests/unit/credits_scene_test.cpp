@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "assets/loading.h"
+#include "assets/show_assets.h"
 #include "render/music_time.h"
 #include "scenes/credits_scene.h"
 #include "tests/support/recording_gl.h"

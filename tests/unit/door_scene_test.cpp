@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "assets/loading.h"
+#include "assets/show_assets.h"
 #include "render/music_time.h"
 #include "render/vector_math.h"
 #include "tests/support/recording_gl.h"

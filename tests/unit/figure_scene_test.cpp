@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "assets/loading.h"
+#include "assets/show_assets.h"
 #include "render/music_time.h"
 #include "tests/support/recording_gl.h"
 #include "tests/unit/early_scenes_fixture.h"

@@ -1,4 +1,4 @@
-#include "assets/loading.h"
+#include "show/loading.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -7,12 +7,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "assets/resource_catalogue.h"
+#include "assets/show_assets.h"
+#include "platform/resources.h"
 #include "render/vector_math.h"
 #include "scenes/logo_scene.h"
 #include "scenes/pole_simulation.h"
 #include "tests/support/recording_gl.h"
-#include "window/frame_loop.h"
+#include "show/run_state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/loading.h"
+#include "assets/show_assets.h"
 #include "render/music_time.h"
 #include "scenes/pole_drawing.h"
 #include "tests/support/recording_gl.h"

@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "assets/loading.h"
-#include "assets/sound.h"
+#include "assets/show_assets.h"
+#include "audio/sound.h"
 #include "render/music_time.h"
 #include "scenes/pole_simulation.h"
 

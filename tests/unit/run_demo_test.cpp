@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "setup/demo_setup_dialog.h"
-#include "window/frame_loop.h"
+#include "show/frame_loop.h"
+#include "show/launch_settings.h"
+#include "show/run_state.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ class RunDemoTest : public ::testing::Test {
 };
 
 TEST_F(RunDemoTest, CancelledDialogReturnsAtOnceWithoutRegisteringAnything) {
-  TVorklanDemoSetup dialog;
-  dialog.Cancelled = true;
-  VorklanDemoSetup = &dialog;
+  LaunchSettings settings;
+  settings.Cancelled = true;
+  VorklanDemoSetup = &settings;
   Running = false;
   EXPECT_EQ(RunDemo(CurrentModuleInstance()), 0);
   EXPECT_TRUE(ClassIsFree());

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "assets/resource_catalogue.h"
+#include "platform/resources.h"
 #include "tests/support/stroke_fixture.h"
 
 namespace {

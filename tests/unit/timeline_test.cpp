@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "window/frame_loop.h"
+#include "show/timeline.h"
 
 namespace {
 

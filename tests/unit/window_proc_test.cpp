@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "tests/support/recording_gl.h"
-#include "window/frame_loop.h"
-#include "window/gl_window.h"
+#include "show/gl_window.h"
+#include "show/run_state.h"
+#include "show/window_procedure.h"
 
 namespace {
 

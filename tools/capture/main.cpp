@@ -18,7 +18,7 @@
 #include "tools/capture/frame_writer.h"
 #include "tools/capture/offline_show.h"
 #include "tools/capture/video_encoder.h"
-#include "window/frame_loop.h"
+#include "show/timeline.h"
 
 namespace {
 

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 
-#include "assets/loading.h"
-#include "assets/sound.h"
+#include "show/loading.h"
+#include "audio/sound.h"
 #include "render/stroke_renderer.h"
-#include "window/frame_loop.h"
+#include "show/frame_loop.h"
+#include "show/run_state.h"
+#include "show/window_procedure.h"
+#include "assets/show_assets.h"
 
 namespace {
 
@@ -22,10 +25,10 @@ std::uint32_t SamplesThrough(long long frame, int fps) {
 
 OfflineShow::OfflineShow(int width, int height, int fps, std::uint64_t seed)
     : width_(width), height_(height), fps_(fps) {
-  appInfo_ = {CurrentModuleInstance(), "OpenGL"};
+  appInfo_ = {CurrentModuleInstance(), kWindowClassName};
   if (!RegisterDemoWindowClass(&appInfo_)) return;
   window_.KeyTable = &keys_;
-  window_.Init = {&appInfo_, "VORKLAN - TROV", width, height, 32, false, 0, false};
+  window_.Init = {&appInfo_, kWindowTitle, width, height, 32, false, 0, false};
   if (!CreateGLWindow(&window_)) return;
   UseFixedJitterSeed(seed);
 

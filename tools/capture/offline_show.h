@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "window/gl_window.h"
+#include "show/gl_window.h"
 
 class OfflineShow {
  public:

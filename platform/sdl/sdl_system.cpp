@@ -1,17 +1,23 @@
-// Message boxes, the tick count and icons on SDL.
+// Message boxes, the tick count, icons and the display check on SDL.
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "assets/resource_catalogue.h"
-#include "platform/sdl_internal.h"
+#include "platform/resources.h"
+#include "platform/sdl/sdl_internal.h"
 
 namespace {
 
 MessageBoxObserver g_observer = nullptr;
+
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
 
 std::uint32_t ReadLE32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 
@@ -72,4 +78,9 @@ IconHandle LoadIconResource(ModuleInstance, const char* name) {
   } catch (const ResourceNotFound&) {
     return nullptr;
   }
+}
+
+const char* MissingDisplayReason() {
+  if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")) return nullptr;
+  return "no display to show on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }

@@ -1,26 +1,18 @@
-#include "assets/loading.h"
+#include "show/loading.h"
 
 #include <GL/gl.h>
 
 #include <limits>
 
 #include "assets/png_texture.h"
-#include "assets/resource_catalogue.h"
+#include "assets/resource_names.h"
+#include "assets/show_assets.h"
+#include "platform/resources.h"
 #include "render/overlay.h"
 #include "render/vector_math.h"
 #include "scenes/logo_scene.h"
 #include "scenes/pole_simulation.h"
-#include "window/frame_loop.h"
-
-GLWindow* MainWindow = nullptr;
-KeyState* Keys = nullptr;
-SoundHandle MainMusic = 0;
-SoundHandle CreakSound = 0;
-SoundHandle LoaderMusic = 0;
-
-std::uint32_t PoleTexture = 0, LogoTexture = 0, WildLogoTexture = 0, SharpTitleTexture = 0,
-              BlurredTitleTexture = 0, DoorTexture = 0, FigureTexture = 0;
-PunktRita FigureAnim, DoorAnim, GreetingsAnim, CreditsAnim;
+#include "show/run_state.h"
 
 namespace {
 
@@ -29,8 +21,8 @@ SwapIntervalFunction SwapIntervalEXT = nullptr;
 constexpr std::uint32_t kRamps = kSoundMusicRamps;
 
 // Audio handed over from memory is read in place: embedded resources live as long as the process.
-SoundHandle CreateStream(const char* name, std::uint32_t flags) {
-  const std::span<const std::uint8_t> bytes = FindDataResource(name);
+SoundHandle CreateStream(const ResourceName& resource, std::uint32_t flags) {
+  const std::span<const std::uint8_t> bytes = FindDataResource(resource.Name);
   return SoundStreamCreate(bytes.data(), static_cast<std::uint32_t>(bytes.size()), flags);
 }
 
@@ -89,7 +81,7 @@ void SetFixedGLState(const GLWindow& window) {
 namespace {
 
 SoundHandle StartLoaderTune() {
-  const std::span<const std::uint8_t> tune = FindDataResource("XM_MUSIK");
+  const std::span<const std::uint8_t> tune = FindDataResource(kLoaderTuneResource.Name);
   const SoundHandle handle = SoundMusicLoad(tune.data(), static_cast<std::uint32_t>(tune.size()), kRamps, 0);
   SoundChannelPlay(handle, true);
   return handle;
@@ -116,33 +108,33 @@ void RunLoadingSteps(void (*afterStep)(int step)) {
   auto done = [afterStep](int step) {
     if (afterStep) afterStep(step);
   };
-  MainMusic = CreateStream("MP3_MUSIK", kSoundStreamPrescan);
+  MainMusic = CreateStream(kMainMusicResource, kSoundStreamPrescan);
   done(1);
-  LoadTexture("PNG_ELSPOLAR", PoleTexture, true);
+  LoadTexture(kPoleResource.Name, PoleTexture, true);
   done(2);
-  LoadTexture("PNG_VORKLAN", LogoTexture, true);
+  LoadTexture(kLogoResource.Name, LogoTexture, true);
   done(3);
-  LoadTexture("PNG_VORKLANWILDLOGO", WildLogoTexture, true);
+  LoadTexture(kWildLogoResource.Name, WildLogoTexture, true);
   done(4);
-  LoadTexture("PNG_OBLUR", SharpTitleTexture, true);
+  LoadTexture(kSharpTitleResource.Name, SharpTitleTexture, true);
   done(5);
-  LoadTexture("PNG_VELDRIM", BlurredTitleTexture, true);
+  LoadTexture(kBlurredTitleResource.Name, BlurredTitleTexture, true);
   done(6);
-  LoadTexture("PNG_DÖRREN", DoorTexture, true);
+  LoadTexture(kDoorResource.Name, DoorTexture, true);
   done(7);
-  LoadTexture("PNG_GUBBEN", FigureTexture, true);
+  LoadTexture(kFigureResource.Name, FigureTexture, true);
   done(8);
-  LoadStrokeAnimation(FigureAnim, "ANIM_GUBBE");
+  LoadStrokeAnimation(FigureAnim, kFigureAnimResource.Name);
   done(9);
-  LoadStrokeAnimation(DoorAnim, "ANIM_DÖRR");
+  LoadStrokeAnimation(DoorAnim, kDoorAnimResource.Name);
   done(10);
-  LoadStrokeAnimation(GreetingsAnim, "ANIM_GREETINGS");
+  LoadStrokeAnimation(GreetingsAnim, kGreetingsAnimResource.Name);
   done(11);
-  LoadStrokeAnimation(CreditsAnim, "ANIM_CREDITS");
+  LoadStrokeAnimation(CreditsAnim, kCreditsAnimResource.Name);
   done(12);
   SetInitialDemoState();
   done(13);
-  CreakSound = CreateStream("WAV_KNARR", 0);
+  CreakSound = CreateStream(kCreakResource, 0);
   done(14);
 }
 

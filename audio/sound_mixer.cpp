@@ -1,4 +1,4 @@
-#include "assets/sound_mixer.h"
+#include "audio/sound_mixer.h"
 
 #include <algorithm>
 #include <chrono>

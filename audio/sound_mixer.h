@@ -12,9 +12,9 @@
 #include <memory>
 #include <mutex>
 
-#include "assets/sound.h"
-#include "assets/sound_clock.h"
-#include "assets/sound_source.h"
+#include "audio/sound.h"
+#include "audio/sound_clock.h"
+#include "audio/sound_source.h"
 
 constexpr std::uint32_t kSoundBlockFrames = 256;     // mixing granularity: marks, levels, rows
 constexpr std::uint32_t kSoundDeviceFrames = 1024;   // output buffer of the device

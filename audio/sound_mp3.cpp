@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "assets/sound_source.h"
+#include "audio/sound_source.h"
 
 namespace {
 

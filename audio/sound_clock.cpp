@@ -1,4 +1,4 @@
-#include "assets/sound_clock.h"
+#include "audio/sound_clock.h"
 
 #include <algorithm>
 #include <cmath>

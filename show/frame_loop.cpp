@@ -1,62 +1,23 @@
-#include "window/frame_loop.h"
+#include "show/frame_loop.h"
 
 #include <cstring>
-#include <iterator>
 
-#include "assets/loading.h"
-#include "assets/sound.h"
+#include "assets/show_assets.h"
+#include "audio/sound.h"
 #include "render/music_time.h"
 #include "render/vector_math.h"
 #include "scenes/creak_scene.h"
-#include "scenes/credits_scene.h"
-#include "scenes/door_scene.h"
-#include "scenes/figure_scene.h"
-#include "scenes/greetings_scene.h"
-#include "scenes/logo_scene.h"
-#include "scenes/pole_drawing.h"
-#include "setup/demo_setup_dialog.h"
+#include "show/launch_settings.h"
+#include "show/loading.h"
+#include "show/run_state.h"
+#include "show/timeline.h"
+#include "show/window_procedure.h"
 
-bool Running = false;
-bool Fullscreen = false;
-bool MusicStarted = false;
-double MusicTime = 0;
+LaunchSettings* VorklanDemoSetup = nullptr;
 
 namespace {
 
-constexpr char kWindowTitle[] = "VORKLAN - TROV";
-constexpr char kClassName[] = "OpenGL";
-
 void ShowError(const char* text) { ShowMessageBox(nullptr, text, "Error", kMessageBoxOk | kMessageBoxIconWarning); }
-
-void Logo(double) {
-  SceneLogoUpdate();
-  SceneLogoDraw();
-}
-
-void Pole(double timeStep) {
-  ScenePoleUpdate(timeStep);
-  ScenePoleDraw();
-}
-
-struct TimelineRow {
-  int EndSixteenth;  // the row applies while MusicTime has not passed this bound
-  void (*Scene)(double timeStep);
-};
-
-constexpr TimelineRow kTimeline[] = {
-    {64, Logo},             // beats 0 to 16
-    {112, SceneDoor},       // to 28
-    {160, SceneFigure},     // to 40
-    {512, Pole},            // to 128
-    {736, SceneGreetings},  // to 184
-    {864, SceneCredits},    // to 216, the end of the show
-};
-
-constexpr int kTimelineRows = static_cast<int>(std::size(kTimeline));
-
-// Each bound lies a hair above k x 750/7, so the double nearest it still belongs to the earlier
-// row and the next larger double to the later one.
-bool Before(double musicTime, int sixteenth) { return musicTime <= sixteenth * 750.0 / 7.0; }
 
 double ChannelMilliseconds(SoundHandle channel) {
   return SoundChannelBytes2Seconds(channel, SoundChannelGetPosition(channel)) * 1000.0;
@@ -78,18 +39,6 @@ void RunMessagePump(GLWindow* window) {
 }
 
 }  // namespace
-
-int TimelineRowFor(double musicTime) {
-  int row = 0;
-  while (row < kTimelineRows && !Before(musicTime, kTimeline[row].EndSixteenth)) ++row;
-  return row;
-}
-
-void RunTimeline(double musicTime, double timeStep) {
-  const int row = TimelineRowFor(musicTime);
-  if (row < kTimelineRows) kTimeline[row].Scene(timeStep);
-  else RequestQuit(MainWindow);
-}
 
 double DrawDemoFrame(GLWindow* window) {
   CheckEscape();
@@ -120,13 +69,8 @@ void CheckEscape() {
   if (Keys->Down[kKeyEscape]) RequestQuit(MainWindow);
 }
 
-void RequestQuit(GLWindow* window) {
-  PostWindowMessage(window->Handle, kMsgQuit, 0, 0);
-  Running = false;
-}
-
 int RunDemo(ModuleInstance instance) {
-  ApplicationInfo appInfo{instance, kClassName};
+  ApplicationInfo appInfo{instance, kWindowClassName};
   GLWindow window;
   std::memset(&window, 0, sizeof window);
   KeyState keys;
@@ -172,6 +116,6 @@ int RunDemo(ModuleInstance instance) {
     ShutdownDemo();
     DestroyGLWindow(&window);
   }
-  UnregisterWindowClass(kClassName, instance);
+  UnregisterWindowClass(kWindowClassName, instance);
   return 0;
 }

@@ -1,20 +1,19 @@
-// The output: an SDL audio device whose callback runs the mixer, or, with no device at all, a
+// The output: the platform's sound device, whose fill runs the mixer, or, with no device at all, a
 // silent output that consumes audio in real time; or the offline mode, where the caller pulls the
 // mix and the clock is exact.
-#include <SDL.h>
-
 #include <algorithm>
 
-#include "assets/silent_output.h"
-#include "assets/sound.h"
-#include "assets/sound_mixer.h"
+#include "audio/silent_output.h"
+#include "audio/sound.h"
+#include "audio/sound_mixer.h"
+#include "platform/audio_output.h"
 
 namespace {
 
-SDL_AudioDeviceID gDevice = 0;
+bool gDevice = false;
 SilentOutput gSilentOutput;
 
-void OutputCallback(void* /*userdata*/, Uint8* stream, int bytes) {
+void OutputCallback(void* /*userdata*/, std::uint8_t* stream, int bytes) {
   const double now = SoundClockNow();
   const auto frames = static_cast<std::uint32_t>(bytes) / 4;
   SoundSystem& sound = Sound();
@@ -24,27 +23,6 @@ void OutputCallback(void* /*userdata*/, Uint8* stream, int bytes) {
     if (sound.callbackObserver != nullptr) sound.callbackObserver(now, sound.publishedFrames);
   }
   MixFrames(reinterpret_cast<std::int16_t*>(stream), frames);
-}
-
-// SDL's dummy driver (asked for by SDL_AUDIODRIVER) is no device; the silent output stands in for
-// it and keeps better time.
-SDL_AudioDeviceID OpenDevice() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-  if (SDL_strcmp(SDL_GetCurrentAudioDriver(), "dummy") == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return 0;
-  }
-  SDL_AudioSpec wanted{};
-  wanted.freq = static_cast<int>(kSoundOutputRate);
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 2;
-  wanted.samples = kSoundDeviceFrames;
-  wanted.callback = OutputCallback;
-  SDL_AudioSpec obtained{};
-  // No changes allowed: SDL converts to whatever the device takes, so the mixer's format is fixed.
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  return device;
 }
 
 // Called with both locks held.
@@ -66,16 +44,12 @@ void ResetTimeline(bool offline) {
 // when no device opens. The output always runs at 44100 Hz, whatever `frequency` says.
 bool SoundInit(int device, std::uint32_t /*frequency*/, std::uint32_t /*flags*/, void* /*window*/) {
   if (SoundIsReady()) return false;
-  gDevice = device != 0 ? OpenDevice() : 0;
   {
     SoundControlLock lock;
     ResetTimeline(false);
   }
-  if (gDevice != 0) {
-    SDL_PauseAudioDevice(gDevice, 0);
-  } else {
-    gSilentOutput.Start(OutputCallback, kSoundDeviceFrames, kSoundOutputRate);
-  }
+  gDevice = device != 0 && OpenAudioOutput(kSoundOutputRate, kSoundDeviceFrames, OutputCallback);
+  if (!gDevice) gSilentOutput.Start(OutputCallback, kSoundDeviceFrames, kSoundOutputRate);
   return true;
 }
 
@@ -110,11 +84,8 @@ bool SoundStop() {
 
 bool SoundFree() {
   if (!SoundIsReady()) return false;
-  if (gDevice != 0) {
-    SDL_CloseAudioDevice(gDevice);  // waits for a running callback
-    gDevice = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  if (gDevice) CloseAudioOutput();
+  gDevice = false;
   gSilentOutput.Stop();
   decltype(SoundSystem::slots) freed;  // decoders are destroyed after the locks are released
   SoundControlLock lock;

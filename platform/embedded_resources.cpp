@@ -1,4 +1,4 @@
-#include "assets/resource_catalogue.h"
+#include "platform/resources.h"
 
 std::span<const std::uint8_t> FindDataResource(std::string_view name) {
   for (const EmbeddedResource* r = kEmbeddedResources; r->Name != nullptr; ++r) {

@@ -4,7 +4,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/sdl_internal.h"
+#include "platform/sdl/sdl_internal.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Native windows with an OpenGL surface, their contexts and buffer swaps on SDL. The native window
 // is made when the window gets its pixel format (SDL needs the surface's attributes before it
 // creates the window), or when it is first shown without one.
-#include "platform/sdl_internal.h"
+#include "platform/sdl/sdl_internal.h"
 
 namespace {
 

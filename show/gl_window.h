@@ -1,6 +1,6 @@
 #pragma once
-// The show's window: class registration, a double-buffered OpenGL window (full screen or
-// windowed), the key table, viewport and projection, and teardown.
+// The show's window: a double-buffered OpenGL window (full screen or windowed), the key table,
+// viewport and projection, and teardown.
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -39,11 +39,11 @@ struct GLWindow {
 // The desktop's mode, saved before a full-screen switch and restored by DestroyGLWindow.
 extern DisplaySettings SavedDisplayMode;
 
-bool RegisterDemoWindowClass(ApplicationInfo* appInfo);
+constexpr char kWindowTitle[] = "VORKLAN - TROV";
+constexpr char kWindowClassName[] = "OpenGL";
+constexpr std::uint32_t FullscreenToggleMessage = kMsgUser + 1;
+
 bool CreateGLWindow(GLWindow* window);
 bool DestroyGLWindow(GLWindow* window);
 bool SwitchDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel, std::int32_t refreshRate);
 void ResizeViewport(std::int32_t width, std::int32_t height);
-MessageResult DemoWindowProc(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
-
-constexpr std::uint32_t FullscreenToggleMessage = kMsgUser + 1;

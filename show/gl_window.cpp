@@ -1,18 +1,16 @@
-#include "window/gl_window.h"
+#include "show/gl_window.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cstring>
 
-#include "window/frame_loop.h"
 
 DisplaySettings SavedDisplayMode{};
 
 namespace {
 
 constexpr char kModeSwitchFailed[] = "Mode Switch Failed.\nRunning In Windowed Mode.";
-constexpr std::uintptr_t kBlackBrush = 12;
 
 PixelFormatRequest PixelFormatFor(const GLWindowInit& init) {
   PixelFormatRequest request{};
@@ -48,28 +46,7 @@ bool FailCreation(GLWindow* window) {
   return false;
 }
 
-void SetKey(GLWindow* window, std::uintptr_t wParam, bool down) {
-  const auto code = static_cast<std::intptr_t>(wParam);
-  if (code >= 0 && code <= 255) window->KeyTable->Down[code] = down;
-}
-
 }  // namespace
-
-bool RegisterDemoWindowClass(ApplicationInfo* appInfo) {
-  WindowClass windowClass{};
-  windowClass.Size = 48;
-  windowClass.Style = kClassHorizontalRedraw | kClassVerticalRedraw | kClassOwnDeviceContext;
-  windowClass.Procedure = DemoWindowProc;
-  windowClass.Instance = appInfo->Instance;
-  windowClass.Icon = LoadIconResource(appInfo->Instance, "ICONEN");
-  windowClass.Background = kBlackBrush;
-  windowClass.ClassName = appInfo->ClassName;
-  if (!RegisterWindowClass(windowClass)) {
-    ShowMessageBox(nullptr, "RegisterClassEx Failed!", "Error", kMessageBoxOk | kMessageBoxIconWarning);
-    return false;
-  }
-  return true;
-}
 
 bool CreateGLWindow(GLWindow* window) {
   GLWindowInit& init = window->Init;
@@ -153,45 +130,4 @@ void ResizeViewport(std::int32_t width, std::int32_t height) {
   gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height > 0 ? height : 1), 1.0, 100.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-}
-
-MessageResult DemoWindowProc(WindowHandle handle, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
-  auto* window = static_cast<GLWindow*>(GetWindowUserData(handle));
-  switch (message) {
-    case kMsgCreate:
-      SetWindowUserData(handle, reinterpret_cast<const CreationParameters*>(lParam)->CreateParam);
-      return 0;
-    case kMsgSize:
-      if (!window) break;
-      if (wParam == kSizeMinimized) {
-        window->IsVisible = false;
-        return 0;
-      }
-      if (wParam == kSizeRestored || wParam == kSizeMaximized) {
-        window->IsVisible = true;
-        ResizeViewport(lParam & 0xFFFF, (lParam >> 16) & 0xFFFF);
-        return 0;
-      }
-      break;
-    case kMsgClose:
-      if (!window) break;
-      RequestQuit(window);
-      return 0;
-    case kMsgKeyDown:
-    case kMsgKeyUp:
-      if (!window) break;
-      SetKey(window, wParam, message == kMsgKeyDown);
-      return 0;
-    case kMsgSysCommand:
-      if (wParam == kSysCommandScreenSave || wParam == kSysCommandMonitorPower) return 0;
-      break;
-    case FullscreenToggleMessage:
-      if (!window) break;
-      Fullscreen = !Fullscreen;
-      PostWindowMessage(handle, kMsgQuit, 0, 0);
-      return 0;
-    default:
-      break;
-  }
-  return DefaultWindowProcedure(handle, message, wParam, lParam);
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "assets/sound_source.h"
+#include "audio/sound_source.h"
 
 namespace {
 

@@ -1,21 +1,9 @@
 #pragma once
 // The loading sequence: audio output, fixed OpenGL state, the loader tune and progress bar while
 // every resource is loaded, the initial demo state, then the creak. And the shutdown.
-#include <cstdint>
-
-#include "assets/sound.h"
-#include "assets/stroke_animation.h"
-#include "window/gl_window.h"
-
-extern GLWindow* MainWindow;
-extern KeyState* Keys;
-extern SoundHandle MainMusic;
-extern SoundHandle CreakSound;
-extern SoundHandle LoaderMusic;  // no step assigns it; the shutdown still stops and frees it
-
-extern std::uint32_t PoleTexture, LogoTexture, WildLogoTexture, SharpTitleTexture, BlurredTitleTexture,
-    DoorTexture, FigureTexture;
-extern PunktRita FigureAnim, DoorAnim, GreetingsAnim, CreditsAnim;
+// What it loads is in assets/show_assets.h.
+#include "audio/sound.h"
+#include "show/gl_window.h"
 
 bool InitializeDemo(GLWindow* window, KeyState* keys);
 // The OpenGL state the whole run shares: a cleared screen, blending, flat shading, the swap

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <limits>
 
-#include "assets/sound.h"
-#include "assets/sound_mixer.h"
+#include "audio/sound.h"
+#include "audio/sound_mixer.h"
 
 namespace {
 

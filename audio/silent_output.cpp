@@ -1,13 +1,11 @@
-#include "assets/silent_output.h"
+#include "audio/silent_output.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
 
-#if defined(__linux__)
-#include <pthread.h>
-#endif
+#include "platform/thread_name.h"
 
 namespace {
 
@@ -23,18 +21,12 @@ Clock::duration FramesToDuration(std::uint64_t frames, std::uint32_t frameRate) 
                                                      std::chrono::nanoseconds(rest * 1'000'000'000 / frameRate));
 }
 
-void NameThisThread() {
-#if defined(__linux__)
-  pthread_setname_np(pthread_self(), "SoundSilent");
-#endif
-}
-
 }  // namespace
 
 // Assigning a new thread stops and joins a running one first.
 void SilentOutput::Start(Fill fill, std::uint32_t periodFrames, std::uint32_t frameRate) {
   thread_ = std::jthread([=](std::stop_token stop) {
-    NameThisThread();
+    NameCurrentThread("SoundSilent");
     std::vector<std::uint8_t> buffer(std::size_t{periodFrames} * 4);
     std::mutex mutex;
     std::condition_variable_any wake;

@@ -11,3 +11,6 @@ struct LaunchSettings {
   bool Windowed = false;
   bool Cancelled = false;  // left the dialog without "Demo!"
 };
+
+// The setup dialog object as the show reads it, through its settings; null when there is none.
+extern LaunchSettings* VorklanDemoSetup;

@@ -1,14 +1,13 @@
-// RIFF WAVE with PCM 8/16-bit mono/stereo, converted once to 16-bit stereo at the output rate by
-// SDL's audio stream, so playing it is a copy.
-#include <SDL.h>
-
+// RIFF WAVE with PCM 8/16-bit mono/stereo, converted once to 16-bit stereo at the output rate, so
+// playing it is a copy.
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <span>
 #include <vector>
 
-#include "assets/sound_source.h"
+#include "audio/resampler.h"
+#include "audio/sound_source.h"
 
 namespace {
 
@@ -51,34 +50,18 @@ std::optional<WavFormat> ParseWav(std::span<const std::uint8_t> bytes) {
   return std::nullopt;
 }
 
-// SDL 2.26 drops the resampler's last filter length (about 512 source frames) on flush, so the
-// samples go in followed by silence and the result is cut to the exact converted length.
-std::optional<std::vector<std::int16_t>> ConvertToOutput(const WavFormat& format) {
-  const SDL_AudioFormat sourceFormat = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-  SDL_AudioStream* stream = SDL_NewAudioStream(sourceFormat, static_cast<Uint8>(format.channels),
-                                               static_cast<int>(format.rate), AUDIO_S16SYS, 2,
-                                               static_cast<int>(kSoundOutputRate));
-  if (stream == nullptr) return std::nullopt;
-  const std::size_t frameBytes = std::size_t{format.channels} * format.bitsPerSample / 8;
-  const std::size_t frames = format.samples.size() / frameBytes;
-  const std::uint64_t outputFrames = (std::uint64_t{frames} * kSoundOutputRate + format.rate / 2) / format.rate;
-  const std::vector<std::uint8_t> silence((2048 + format.rate / 10) * frameBytes,
-                                          format.bitsPerSample == 8 ? 0x80 : 0);
-  std::vector<std::int16_t> converted(2 * outputFrames);
-  const bool ok = SDL_AudioStreamPut(stream, format.samples.data(), static_cast<int>(frames * frameBytes)) == 0 &&
-                  SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0 &&
-                  SDL_AudioStreamFlush(stream) == 0;
-  std::size_t filled = 0;
-  while (ok && filled < converted.size()) {
-    const int got = SDL_AudioStreamGet(stream, converted.data() + filled,
-                                       static_cast<int>((converted.size() - filled) * 2));
-    if (got <= 0) break;
-    filled += static_cast<std::size_t>(got) / 2;
+std::vector<std::int16_t> SixteenBitSamples(const WavFormat& format) {
+  const std::span<const std::uint8_t> bytes = format.samples;
+  std::vector<std::int16_t> samples;
+  if (format.bitsPerSample == 8) {
+    samples.reserve(bytes.size());
+    for (std::uint8_t b : bytes) samples.push_back(static_cast<std::int16_t>((b - 128) * 256));
+  } else {
+    samples.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) samples.push_back(static_cast<std::int16_t>(ReadU16(&bytes[i])));
   }
-  SDL_FreeAudioStream(stream);
-  if (!ok) return std::nullopt;
-  converted.resize(filled);
-  return converted;
+  samples.resize(samples.size() - samples.size() % format.channels);  // whole frames only
+  return samples;
 }
 
 class WavSource final : public SoundSource {
@@ -117,8 +100,10 @@ std::unique_ptr<SoundSource> OpenWavSource(const void* data, std::uint32_t lengt
   if (data == nullptr) return nullptr;
   const auto format = ParseWav({static_cast<const std::uint8_t*>(data), length});
   if (!format) return nullptr;
-  auto converted = ConvertToOutput(*format);
-  if (!converted) return nullptr;
-  const std::uint64_t lengthFrames = format->samples.size() / (std::size_t{format->channels} * format->bitsPerSample / 8);
-  return std::make_unique<WavSource>(std::move(*converted), format->rate, lengthFrames);
+  const std::vector<std::int16_t> samples = SixteenBitSamples(*format);
+  const std::uint64_t lengthFrames = samples.size() / format->channels;
+  const std::uint64_t outputFrames = (lengthFrames * kSoundOutputRate + format->rate / 2) / format->rate;
+  return std::make_unique<WavSource>(
+      ResampleToStereo(samples, format->channels, format->rate, kSoundOutputRate, outputFrames), format->rate,
+      lengthFrames);
 }

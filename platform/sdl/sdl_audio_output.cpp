@@ -1,0 +1,41 @@
+// The sound device on SDL.
+#include <SDL.h>
+
+#include "platform/audio_output.h"
+
+namespace {
+
+SDL_AudioDeviceID g_device = 0;
+
+}  // namespace
+
+// SDL's dummy driver (asked for by SDL_AUDIODRIVER) is no device: the caller keeps better time.
+bool OpenAudioOutput(std::uint32_t frameRate, std::uint32_t bufferFrames, AudioFill fill) {
+  if (g_device != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (SDL_strcmp(SDL_GetCurrentAudioDriver(), "dummy") == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  SDL_AudioSpec wanted{};
+  wanted.freq = static_cast<int>(frameRate);
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 2;
+  wanted.samples = static_cast<Uint16>(bufferFrames);
+  wanted.callback = fill;
+  SDL_AudioSpec obtained{};
+  // No changes allowed: SDL converts to whatever the device takes, so the caller's format is fixed.
+  g_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (g_device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  SDL_PauseAudioDevice(g_device, 0);
+  return true;
+}
+
+void CloseAudioOutput() {
+  if (g_device == 0) return;
+  SDL_CloseAudioDevice(g_device);  // waits for a running callback
+  g_device = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}

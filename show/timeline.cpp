@@ -1,0 +1,57 @@
+#include "show/timeline.h"
+
+#include <iterator>
+
+#include "scenes/credits_scene.h"
+#include "scenes/door_scene.h"
+#include "scenes/figure_scene.h"
+#include "scenes/greetings_scene.h"
+#include "scenes/logo_scene.h"
+#include "scenes/pole_drawing.h"
+#include "show/run_state.h"
+
+namespace {
+
+void Logo(double) {
+  SceneLogoUpdate();
+  SceneLogoDraw();
+}
+
+void Pole(double timeStep) {
+  ScenePoleUpdate(timeStep);
+  ScenePoleDraw();
+}
+
+struct TimelineRow {
+  int EndSixteenth;  // the row applies while MusicTime has not passed this bound
+  void (*Scene)(double timeStep);
+};
+
+constexpr TimelineRow kTimeline[] = {
+    {64, Logo},             // beats 0 to 16
+    {112, SceneDoor},       // to 28
+    {160, SceneFigure},     // to 40
+    {512, Pole},            // to 128
+    {736, SceneGreetings},  // to 184
+    {864, SceneCredits},    // to 216, the end of the show
+};
+
+constexpr int kTimelineRows = static_cast<int>(std::size(kTimeline));
+
+// Each bound lies a hair above k x 750/7, so the double nearest it still belongs to the earlier
+// row and the next larger double to the later one.
+bool Before(double musicTime, int sixteenth) { return musicTime <= sixteenth * 750.0 / 7.0; }
+
+}  // namespace
+
+int TimelineRowFor(double musicTime) {
+  int row = 0;
+  while (row < kTimelineRows && !Before(musicTime, kTimeline[row].EndSixteenth)) ++row;
+  return row;
+}
+
+void RunTimeline(double musicTime, double timeStep) {
+  const int row = TimelineRowFor(musicTime);
+  if (row < kTimelineRows) kTimeline[row].Scene(timeStep);
+  else RequestQuit(MainWindow);
+}
