@@ -2,25 +2,13 @@
 # them by name. The files are assembled, not compiled, so megabytes of assets cost no build time.
 # (A MinGW build will need .rdata and leading underscores in the generated assembly.)
 
-# name -> file in resources/. The "Ö" is U+00D6, written here in UTF-8.
-set(TROV_RESOURCES
-  "XM_MUSIK=loader_tune.xm"
-  "MP3_MUSIK=main_music.mp3"
-  "WAV_KNARR=creak.wav"
-  "PNG_ELSPOLAR=pole.png"
-  "PNG_VORKLAN=logo.png"
-  "PNG_VORKLANWILDLOGO=wild_logo.png"
-  "PNG_OBLUR=title.png"
-  "PNG_VELDRIM=title_blurred.png"
-  "PNG_DÖRREN=door.png"
-  "PNG_GUBBEN=figure.png"
-  "ANIM_GUBBE=figure.anim"
-  "ANIM_DÖRR=door.anim"
-  "ANIM_GREETINGS=greetings.anim"
-  "ANIM_CREDITS=credits.anim"
-  "ICONEN=icon.ico"
-  "SETUP_BACKGROUND=dialog.png"
-)
+# name -> file in resources/, from the one table the program's code names them by.
+set(_names_header ${CMAKE_SOURCE_DIR}/assets/resource_names.h)
+file(STRINGS ${_names_header} _lines ENCODING UTF-8 REGEX "ResourceName k[A-Za-z]+\\{\"[^\"]+\", \"[^\"]+\"\\}")
+if(NOT _lines)
+  message(FATAL_ERROR "No resources named in ${_names_header}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_names_header})
 
 set(_embed_dir ${CMAKE_BINARY_DIR}/embedded)
 set(_asm "\t.section .note.GNU-stack,\"\",@progbits\n\t.section .rodata\n")
@@ -28,15 +16,12 @@ set(_decls "")
 set(_rows "")
 set(_files "")
 set(_index 0)
-foreach(entry ${TROV_RESOURCES})
-  string(FIND "${entry}" "=" eq)
-  string(SUBSTRING "${entry}" 0 ${eq} name)
-  math(EXPR after "${eq} + 1")
-  string(SUBSTRING "${entry}" ${after} -1 file)
-  set(path ${CMAKE_SOURCE_DIR}/resources/${file})
+foreach(line ${_lines})
+  string(REGEX MATCH "\\{\"([^\"]+)\", \"([^\"]+)\"\\}" _ "${line}")
+  set(name ${CMAKE_MATCH_1})
+  set(path ${CMAKE_SOURCE_DIR}/resources/${CMAKE_MATCH_2})
   if(NOT EXISTS ${path})
-    message(STATUS "Resource ${name} (${file}) not generated yet; it will be missing from the catalogue")
-    continue()
+    message(FATAL_ERROR "Resource ${name}: ${path} is missing")
   endif()
   set(sym trov_resource_${_index})
   string(APPEND _asm "\t.global ${sym}\n\t.global ${sym}_end\n\t.balign 16\n${sym}:\n\t.incbin \"${path}\"\n${sym}_end:\n\t.byte 0\n")
@@ -57,8 +42,7 @@ ${_rows}    {nullptr, nullptr, nullptr},
 };
 ")
 
-add_library(trov_resources STATIC ${_embed_dir}/resources.S ${_embed_dir}/resource_table.cpp)
-target_include_directories(trov_resources PRIVATE ${CMAKE_SOURCE_DIR})
+add_library(trov_resources STATIC ${_embed_dir}/resources.S ${_embed_dir}/resource_table.cpp
+                                  ${CMAKE_SOURCE_DIR}/platform/embedded_resources.cpp)
+target_link_libraries(trov_resources PUBLIC trov_code)
 set_source_files_properties(${_embed_dir}/resources.S PROPERTIES OBJECT_DEPENDS "${_files}")
-# A new file in resources/ re-runs the configuration so it joins the catalogue.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources)

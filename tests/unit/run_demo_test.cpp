@@ -1,10 +1,9 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/null/null_platform.h"
 #include "show/frame_loop.h"
 #include "show/launch_settings.h"
 #include "show/run_state.h"
@@ -65,23 +64,17 @@ TEST_F(RunDemoTest, FailedRegistrationShowsBothMessagesAndReturnsMinusOne) {
 }
 
 TEST_F(RunDemoTest, FailedWindowCreationReportsItEndsTheLoopAndUnregisters) {
-  // SDL's dummy video driver has no OpenGL, so the window cannot get its surface.
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  const char* previous = std::getenv("SDL_VIDEODRIVER");
-  const std::string saved = previous ? previous : "";
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  // A display without OpenGL, whose only mode is not 800 x 600: the window cannot get its surface.
+  SetNullOpenGL(false);
 
   EXPECT_EQ(RunDemo(CurrentModuleInstance()), 0);
   EXPECT_FALSE(Running);
   EXPECT_TRUE(ClassIsFree());
   ASSERT_FALSE(g_boxes.empty());
   EXPECT_EQ(g_boxes.back().Text, "Error Creating OpenGL Window");
-  // No dialog: full screen at 800 x 600 was asked for first, which the dummy display refuses.
+  // No dialog: full screen at 800 x 600 was asked for first, which the null display does not list.
   EXPECT_EQ(g_boxes.front().Text, "Mode Switch Failed.\nRunning In Windowed Mode.");
-
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (previous) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_VIDEODRIVER");
+  SetNullOpenGL(true);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// The null backend keeps windows, messages and display settings in memory and shows and plays
+// nothing: the show's window layer runs on it without a display. These calls set up its display.
+#include <vector>
+
+#include "platform/platform.h"
+
+// The modes the display lists, the desktop's first. At start it lists one: 640 x 480, 32 bits,
+// 60 Hz.
+void SetNullDisplayModes(const std::vector<DisplaySettings>& modes);
+// Whether windows can get an OpenGL surface (they can at start).
+void SetNullOpenGL(bool available);

@@ -1,0 +1,121 @@
+// Display settings, message boxes, the tick count, icons and the sound device of the null
+// backend: a display that lists the modes it is given and switches nothing, boxes that nobody
+// sees, and no sound at all.
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/audio_output.h"
+#include "platform/null/null_internal.h"
+#include "platform/null/null_platform.h"
+#include "platform/resources.h"
+
+namespace {
+
+DisplaySettings Mode(std::uint32_t width, std::uint32_t height, std::uint32_t bits, std::uint32_t frequency) {
+  DisplaySettings s{};
+  s.Size = kDisplaySettingsSize;
+  s.Fields = kFieldBitsPerPixel | kFieldWidth | kFieldHeight | kFieldFrequency;
+  s.BitsPerPixel = bits;
+  s.Width = width;
+  s.Height = height;
+  s.Frequency = frequency;
+  return s;
+}
+
+std::vector<DisplaySettings> g_modes = {Mode(640, 480, 32, 60)};
+std::optional<DisplaySettings> g_switchedMode;
+bool g_openGL = true;
+int g_pointerCounter = 0;
+MessageBoxObserver g_observer = nullptr;
+
+bool ModeMatches(const DisplaySettings& have, const DisplaySettings& want) {
+  if ((want.Fields & kFieldWidth) && want.Width != have.Width) return false;
+  if ((want.Fields & kFieldHeight) && want.Height != have.Height) return false;
+  if ((want.Fields & kFieldBitsPerPixel) && want.BitsPerPixel != have.BitsPerPixel) return false;
+  // Frequencies 0 and 1 ask for the hardware's default rate.
+  if ((want.Fields & kFieldFrequency) && want.Frequency > 1 && want.Frequency != have.Frequency) return false;
+  return true;
+}
+
+}  // namespace
+
+namespace null_platform {
+
+bool OpenGLAvailable() { return g_openGL; }
+
+}  // namespace null_platform
+
+void SetNullDisplayModes(const std::vector<DisplaySettings>& modes) {
+  g_modes = modes;
+  g_switchedMode.reset();
+}
+
+void SetNullOpenGL(bool available) { g_openGL = available; }
+
+bool EnumerateDisplaySettings(std::int32_t modeNumber, DisplaySettings* settings) {
+  if (modeNumber == kCurrentSettings) {
+    if (g_switchedMode) *settings = *g_switchedMode;
+    else if (!g_modes.empty()) *settings = g_modes.front();
+    else return false;
+    return true;
+  }
+  if (modeNumber < 0 || modeNumber >= static_cast<std::int32_t>(g_modes.size())) return false;
+  *settings = g_modes[static_cast<std::size_t>(modeNumber)];
+  return true;
+}
+
+std::int32_t ChangeDisplaySettings(const DisplaySettings* settings, std::uint32_t flags) {
+  if (!settings) {
+    g_switchedMode.reset();
+    return kChangeSuccessful;
+  }
+  for (const DisplaySettings& mode : g_modes) {
+    if (!ModeMatches(mode, *settings)) continue;
+    if (!(flags & kChangeTest)) g_switchedMode = mode;
+    return kChangeSuccessful;
+  }
+  return kChangeBadMode;
+}
+
+int ShowPointer(bool show) { return g_pointerCounter += show ? 1 : -1; }
+
+int ShowMessageBox(WindowHandle, const char* text, const char* caption, std::uint32_t style) {
+  if (g_observer) g_observer(text, caption, style);
+  else std::fprintf(stderr, "%s: %s\n", caption, text);
+  return 1;
+}
+
+void SetMessageBoxObserver(MessageBoxObserver observer) { g_observer = observer; }
+
+std::uint32_t TickCount() {
+  using namespace std::chrono;
+  static const steady_clock::time_point start = steady_clock::now();
+  return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
+
+IconHandle LoadIconResource(ModuleInstance, const char* name) {
+  static auto* loaded = new std::map<std::string, PlatformIcon>;
+  if (auto it = loaded->find(name); it != loaded->end()) return &it->second;
+  try {
+    FindDataResource(name);
+  } catch (const ResourceNotFound&) {
+    return nullptr;
+  }
+  return &loaded->emplace(name, PlatformIcon{name}).first->second;
+}
+
+const char* MissingDisplayReason() { return nullptr; }
+
+void RestoreDisplayForExit() {
+  g_switchedMode.reset();
+  g_pointerCounter = 0;
+}
+
+void ShutdownPlatform() { RestoreDisplayForExit(); }
+
+bool OpenAudioOutput(std::uint32_t, std::uint32_t, AudioFill) { return false; }
+
+void CloseAudioOutput() {}
