@@ -4,19 +4,22 @@
 #include <sys/resource.h>
 
 #include "assets/show_assets.h"
-#include "show/loading.h"
 #include "audio/sound.h"
 #include "render/stroke_renderer.h"
 #include "render/vector_math.h"
+#include "show/gl_window.h"
+#include "show/loading.h"
 #include "tests/support/recording_gl.h"
 
 namespace {
 
+GLWindow g_window{};
+KeyState g_keys{};
+
 void LoadOnce() {
   static const bool loaded = [] {
     recording_gl::SetRecording(false);
-    SoundInitOffline();
-    RunLoadingSteps(nullptr);
+    InitializeDemoHeadless(&g_window, &g_keys, 1);
     return true;
   }();
   (void)loaded;
@@ -24,8 +27,9 @@ void LoadOnce() {
 
 // Every resource decoded and indexed, without the loader tune's fade (which waits for the music).
 void LoadingSteps(benchmark::State& state) {
-  recording_gl::SetRecording(false);
-  SoundInitOffline();
+  LoadOnce();
+  SoundStreamFree(MainMusic);
+  SoundStreamFree(CreakSound);
   for (auto _ : state) {
     RunLoadingSteps(nullptr);
     state.PauseTiming();

@@ -2,45 +2,33 @@
 // recording OpenGL with recording disabled), at representative moments, with the real resources.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include "show/loading.h"
-#include "platform/resources.h"
-#include "audio/sound.h"
 #include "render/music_time.h"
 #include "render/vector_math.h"
-#include "tests/support/recording_gl.h"
+#include "show/gl_window.h"
+#include "show/loading.h"
 #include "show/timeline.h"
+#include "tests/support/recording_gl.h"
 
 namespace {
 
 constexpr double Q = kSixteenth;
 constexpr double kFrameStep = 1000.0 / 60;
 
-int g_loadedSteps = 0;
-std::string g_missing;
+GLWindow g_window{};
+KeyState g_keys{};
 
-// Steps 1 to 12: the music, the pictures and the line animations.
-bool ResourcesLoaded() {
-  static const bool loaded = [] {
+void StartOnce() {
+  static const bool started = [] {
     recording_gl::SetRecording(false);
-    SoundInitOffline();
-    try {
-      RunLoadingSteps([](int step) { g_loadedSteps = step; });
-    } catch (const ResourceNotFound& e) {
-      g_missing = e.what();
-    }
-    return g_loadedSteps >= 12;
+    InitializeDemoHeadless(&g_window, &g_keys, 1);
+    return true;
   }();
-  return loaded;
+  (void)started;
 }
 
 // One frame as the frame loop draws it, always at the same music time.
 void SceneFrame(benchmark::State& state, double musicTime) {
-  if (!ResourcesLoaded()) {
-    state.SkipWithError(("resources missing: " + g_missing).c_str());
-    return;
-  }
+  StartOnce();
   for (auto _ : state) {
     MusicTime = musicTime;
     UpdateStrokeWobble();

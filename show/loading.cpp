@@ -9,6 +9,7 @@
 #include "assets/show_assets.h"
 #include "platform/resources.h"
 #include "render/overlay.h"
+#include "render/stroke_renderer.h"
 #include "render/vector_math.h"
 #include "scenes/logo_scene.h"
 #include "scenes/pole_simulation.h"
@@ -156,6 +157,15 @@ bool InitializeDemo(GLWindow* window, KeyState* keys) {
   SoundChannelPlay(CreakSound, false);
   EndOverlay2D();
   return true;
+}
+
+void InitializeDemoHeadless(GLWindow* window, KeyState* keys, std::uint64_t seed) {
+  MainWindow = window;
+  Keys = keys;
+  UseFixedJitterSeed(seed);
+  SoundInitOffline();
+  SetFixedGLState(*window);
+  RunLoadingSteps(nullptr);
 }
 
 void ShutdownDemo() {

@@ -1,22 +1,17 @@
 // The creak, logo, door and figure scenes drawn with real OpenGL and the show's own pictures and
-// line animations. With TROV_FRAME_DIR set, frames of every scene are written there as PNG.
+// line animations. With TROV_FRAME_DIR set, some frames are written there as PNG.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstdio>
-#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "assets/show_assets.h"
-#include "platform/resources.h"
 #include "audio/sound.h"
 #include "render/music_time.h"
-#include "render/stroke_renderer.h"
 #include "render/vector_math.h"
 #include "scenes/creak_scene.h"
 #include "scenes/door_scene.h"
@@ -26,8 +21,6 @@
 
 namespace {
 
-constexpr double Q = kSixteenth;
-
 double NextAbove(double t) { return std::nextafter(t, std::numeric_limits<double>::infinity()); }
 double NextBelow(double t) { return std::nextafter(t, -std::numeric_limits<double>::infinity()); }
 
@@ -35,7 +28,7 @@ class EarlyScenesRender : public LoadedShowTest {
  protected:
   void SetUp() override {
     LoadedShowTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     // What an earlier test's scene may have changed, back as the show has it before these scenes.
     glClearColor(0, 0, 0, 1);
     glDisable(GL_TEXTURE_2D);
@@ -121,7 +114,6 @@ TEST_F(EarlyScenesRender, FigureSceneOpensOnThePictureTheDoorSceneEndedOn) {
 }
 
 TEST_F(EarlyScenesRender, CreakSceneSwingsTheDoorInWhiteLinesOnBlack) {
-  if (loadedSteps_ < 14) GTEST_SKIP() << "the creak is missing: " << missing_;
   SoundChannelPlay(CreakSound, true);
   // Positions count the sound's own frames; the offline mix advances in output frames.
   const double seconds = SoundChannelBytes2Seconds(CreakSound, SoundChannelGetLength(CreakSound));
@@ -141,33 +133,6 @@ TEST_F(EarlyScenesRender, CreakSceneSwingsTheDoorInWhiteLinesOnBlack) {
   for (int fifth = 1; fifth < 5; ++fifth)
     EXPECT_GT(CountDifferentPixels(frames[fifth - 1], frames[fifth], 64), 200) << fifth;
   SoundChannelStop(CreakSound);
-}
-
-// Moments to look at; the test writes them only when TROV_FRAME_DIR is set.
-TEST_F(EarlyScenesRender, FramesForLooking) {
-  if (std::getenv("TROV_FRAME_DIR") == nullptr) GTEST_SKIP() << "set TROV_FRAME_DIR to write frames";
-  struct Moment {
-    const char* Name;
-    double Sixteenths;
-    void (*Scene)(double);
-  };
-  LogoAlpha = GridAlpha = GridAngle = 0;
-  const Moment moments[] = {
-      {"logo_00", 0.5, Logo},        {"logo_16", 16, Logo},         {"logo_31", 31, Logo},
-      {"logo_40", 40, Logo},         {"logo_56", 56, Logo},         {"logo_61", 61, Logo},
-      {"logo_62", 62, Logo},         {"logo_63_9", 63.9, Logo},     {"door_64_5", 64.5, SceneDoor},
-      {"door_72", 72, SceneDoor},    {"door_77", 77, SceneDoor},    {"door_79_5", 79.5, SceneDoor},
-      {"door_80", 80, SceneDoor},    {"door_83", 83, SceneDoor},    {"door_86", 86, SceneDoor},
-      {"door_88", 88, SceneDoor},    {"door_91", 91, SceneDoor},    {"door_96", 96, SceneDoor},
-      {"door_100", 100, SceneDoor},  {"door_104", 104, SceneDoor},  {"door_111_9", 111.9, SceneDoor},
-      {"figure_112", 112.01, SceneFigure}, {"figure_120", 120, SceneFigure}, {"figure_127", 127, SceneFigure},
-      {"figure_132", 132, SceneFigure}, {"figure_135", 135, SceneFigure}, {"figure_140", 140, SceneFigure},
-      {"figure_146", 146, SceneFigure}, {"figure_152", 152, SceneFigure}, {"figure_159", 159, SceneFigure},
-  };
-  for (const Moment& m : moments) {
-    DrawMusicFrame(m.Sixteenths * Q, m.Scene);
-    SaveFrameIfAsked(m.Name);
-  }
 }
 
 }  // namespace

@@ -6,16 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "assets/show_assets.h"
-#include "platform/resources.h"
 #include "audio/sound.h"
 #include "render/music_time.h"
-#include "render/stroke_renderer.h"
 #include "render/vector_math.h"
 #include "scenes/credits_scene.h"
 #include "scenes/greetings_scene.h"
@@ -34,7 +31,7 @@ class LateScenesRender : public LoadedShowTest {
  protected:
   void SetUp() override {
     LoadedShowTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     // What the pole scene leaves for the later ones.
     glClearColor(0, 0.22f, 0.38f, 1);
     glPointSize(2);

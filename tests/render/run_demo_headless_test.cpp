@@ -8,15 +8,17 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <mutex>
 #include <thread>
 
-#include "show/loading.h"
-#include "platform/resources.h"
+#include "audio/sound.h"
+#include "audio/sound_mixer.h"
 #include "render/music_time.h"
-#include "tests/support/offscreen_gl.h"
 #include "show/frame_loop.h"
 #include "show/launch_settings.h"
+#include "show/loading.h"
 #include "show/run_state.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 
@@ -28,18 +30,6 @@ std::atomic<int> g_otherMessages{0};
 void Observe(const char* text, const char*, std::uint32_t) {
   if (std::string(text) == "Mode Switch Failed.\nRunning In Windowed Mode.") ++g_modeSwitchMessages;
   else ++g_otherMessages;
-}
-
-bool ShowResourcesEmbedded() {
-  try {
-    for (const char* name : {"XM_MUSIK", "MP3_MUSIK", "WAV_KNARR", "PNG_ELSPOLAR", "PNG_VORKLAN", "PNG_VORKLANWILDLOGO",
-                             "PNG_OBLUR", "PNG_VELDRIM", "PNG_DÖRREN", "PNG_GUBBEN", "ANIM_GUBBE", "ANIM_DÖRR",
-                             "ANIM_GREETINGS", "ANIM_CREDITS"})
-      FindDataResource(name);
-  } catch (const ResourceNotFound&) {
-    return false;
-  }
-  return true;
 }
 
 // What a person at the keyboard or a window manager would send, from another thread as input
@@ -73,7 +63,6 @@ void ClickCloseButton() {
 class RunDemoHeadless : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ShowResourcesEmbedded()) GTEST_SKIP() << "the show's resources are not all generated yet";
     g_modeSwitchMessages = 0;
     g_otherMessages = 0;
     SetMessageBoxObserver(Observe);
@@ -151,15 +140,45 @@ TEST_F(RunDemoHeadless, TheToggleSignalRecreatesTheWindowAndTheShowStartsOver) {
   ExpectDesktopRestored();
 }
 
+// Where the main music is, in ms, from the sound layer's channel table (the show's one 44100 Hz
+// stream); negative while it does not play.
+double MainMusicMs() {
+  std::lock_guard lock(Sound().publishLock);
+  for (const auto& channel : Sound().slots) {
+    if (channel && !channel->isModule && channel->source->Rate() == kSoundOutputRate &&
+        channel->state == ChannelState::Playing)
+      return static_cast<double>(ChannelPosition(*channel, AudibleFrame())) * 1000.0 / kSoundOutputRate;
+  }
+  return -1;
+}
+
+// The sound is mixed offline by a clock of the test's own (InitializeDemo finds the layer open and
+// leaves it so): in real time through loading, the creak, the first seconds of music and the last
+// ones, twenty times as fast in between. The show must still come to its end by itself.
 TEST_F(RunDemoHeadless, TheShowPlaysFromTheCreakToItsEnd) {
-  EXPECT_EQ(Run([] {}), 0);
+  ASSERT_TRUE(SoundInitOffline());
+  std::atomic<bool> over{false};
+  std::thread clock([&over] {
+    constexpr std::uint32_t kTenMilliseconds = kSoundOutputRate / 100;
+    auto next = std::chrono::steady_clock::now();
+    while (!over) {
+      const double music = MainMusicMs();
+      const bool middle = music > 3000 && music < Sixteenths(864) - 3000;
+      SoundRenderOffline(nullptr, middle ? 20 * kTenMilliseconds : kTenMilliseconds);
+      next += 10ms;
+      std::this_thread::sleep_until(next);
+    }
+  });
+  const int result = RunDemo(CurrentModuleInstance());
+  over = true;
+  clock.join();
+  EXPECT_EQ(result, 0);
   EXPECT_FALSE(Running);
   EXPECT_GT(MusicTime, Sixteenths(864));
   EXPECT_TRUE(MusicStarted);
 }
 
 TEST(LoadingScreen, VerticalSyncChoiceSetsTheSwapIntervalAndTheLastBarSpansTheScreen) {
-  if (!ShowResourcesEmbedded()) GTEST_SKIP() << "the show's resources are not all generated yet";
   for (bool sync : {true, false}) {
     OffscreenGL gl(200, 150);
     ASSERT_TRUE(gl.Ok());

@@ -1,19 +1,18 @@
 #pragma once
-// Base of the render tests that draw the show's scenes: one offscreen window per test suite with
-// the show's fixed OpenGL state and everything the loading steps load. The sound mixes offline, so
-// it moves only when a test mixes it. With TROV_FRAME_DIR set, tests can leave frames there as PNG.
+// Base of the render tests that draw the show's scenes: one offscreen window per test suite on
+// which the show has started headless, with everything the loading steps load. The sound mixes
+// offline, so it moves only when a test mixes it. With TROV_FRAME_DIR set, tests can leave frames
+// there as PNG.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <string>
 
-#include "show/loading.h"
-#include "platform/resources.h"
-#include "audio/sound.h"
 #include "render/music_time.h"
-#include "render/stroke_renderer.h"
 #include "render/vector_math.h"
+#include "show/loading.h"
 #include "tests/support/offscreen_gl.h"
 
 class LoadedShowTest : public ::testing::Test {
@@ -22,29 +21,24 @@ class LoadedShowTest : public ::testing::Test {
 
   static void SetUpTestSuite() {
     gl_ = new OffscreenGL(800, 600);
-    loadedSteps_ = 0;
-    missing_.clear();
-    if (!gl_->Ok()) return;
-    SetFixedGLState(gl_->Window());
-    SoundInitOffline();
-    try {
-      RunLoadingSteps([](int step) { loadedSteps_ = step; });
-    } catch (const ResourceNotFound& e) {
-      missing_ = e.what();
+    startFailure_.clear();
+    if (!gl_->Ok()) {
+      startFailure_ = "no offscreen OpenGL window";
+      return;
     }
-    UseFixedJitterSeed(1);
+    try {
+      InitializeDemoHeadless(&gl_->Window(), &gl_->Keys(), 1);
+    } catch (const std::exception& e) {
+      startFailure_ = e.what();
+    }
   }
   static void TearDownTestSuite() {
-    SoundFree();
+    ShutdownDemo();
     delete gl_;
     gl_ = nullptr;
   }
 
-  // Steps 1 to 12 load the music, the pictures and the line animations; 14 the creak.
-  void SetUp() override {
-    if (!gl_->Ok()) GTEST_SKIP() << "no offscreen OpenGL";
-    if (loadedSteps_ < 12) GTEST_SKIP() << "a picture or line animation is missing: " << missing_;
-  }
+  void SetUp() override { ASSERT_EQ(startFailure_, "") << "the show did not start"; }
 
   // One frame as the frame loop draws it at music time t.
   static void DrawMusicFrame(double t, const std::function<void(double)>& scene, double timeStep = kFrameStep) {
@@ -60,6 +54,5 @@ class LoadedShowTest : public ::testing::Test {
   }
 
   static inline OffscreenGL* gl_ = nullptr;
-  static inline int loadedSteps_ = 0;
-  static inline std::string missing_;
+  static inline std::string startFailure_;
 };

@@ -6,7 +6,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
+#include "assets/resource_names.h"
 #include "assets/show_assets.h"
 #include "platform/resources.h"
 #include "render/vector_math.h"
@@ -17,17 +20,14 @@
 
 namespace {
 
-bool ShowResourcesEmbedded() {
-  for (const char* name : {"XM_MUSIK", "MP3_MUSIK", "WAV_KNARR", "PNG_ELSPOLAR", "PNG_VORKLAN", "PNG_VORKLANWILDLOGO",
-                           "PNG_OBLUR", "PNG_VELDRIM", "PNG_DÖRREN", "PNG_GUBBEN", "ANIM_GUBBE", "ANIM_DÖRR",
-                           "ANIM_GREETINGS", "ANIM_CREDITS"}) {
-    try {
-      FindDataResource(name);
-    } catch (const ResourceNotFound&) {
-      return false;
-    }
+TEST(ResourceCatalogue, EveryNamedResourceIsEmbedded) {
+  std::vector<ResourceName> named(std::begin(kShowCatalogue), std::end(kShowCatalogue));
+  named.push_back(kIconResource);
+  named.push_back(kDialogPictureResource);
+  for (const ResourceName& resource : named) {
+    SCOPED_TRACE(resource.Name);
+    EXPECT_FALSE(FindDataResource(resource.Name).empty());
   }
-  return true;
 }
 
 TEST(FadeOutLoaderTune, EndsAtOnceWhenTheTuneCannotPlay) {
@@ -40,7 +40,6 @@ TEST(FadeOutLoaderTune, EndsAtOnceWhenTheTuneCannotPlay) {
 }
 
 TEST(InitializeDemo, LoadsEverythingInOrderUnderAGrowingBarAndStartsTheCreak) {
-  if (!ShowResourcesEmbedded()) GTEST_SKIP() << "the show's resources are not all generated yet";
   recording_gl::Clear();
   KeyState keys{};
   GLWindow window{};

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 
-#include "show/loading.h"
+#include "assets/show_assets.h"
 #include "audio/sound.h"
-#include "render/stroke_renderer.h"
 #include "show/frame_loop.h"
+#include "show/loading.h"
 #include "show/run_state.h"
 #include "show/window_procedure.h"
-#include "assets/show_assets.h"
 
 namespace {
 
@@ -30,14 +29,7 @@ OfflineShow::OfflineShow(int width, int height, int fps, std::uint64_t seed)
   window_.KeyTable = &keys_;
   window_.Init = {&appInfo_, kWindowTitle, width, height, 32, false, 0, false};
   if (!CreateGLWindow(&window_)) return;
-  UseFixedJitterSeed(seed);
-
-  // The loading sequence without its loader tune: nobody hears it, and offline it would not advance.
-  MainWindow = &window_;
-  Keys = &keys_;
-  SoundInitOffline();
-  SetFixedGLState(window_);
-  RunLoadingSteps(nullptr);
+  InitializeDemoHeadless(&window_, &keys_, seed);
   SoundChannelPlay(CreakSound, false);
   creakLengthMs_ = SoundChannelBytes2Seconds(CreakSound, SoundChannelGetLength(CreakSound)) * 1000.0;
   Running = true;

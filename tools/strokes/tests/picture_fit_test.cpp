@@ -70,12 +70,7 @@ struct PictureFit {
   }
 };
 
-bool PicturesExist() {
-  return std::filesystem::exists(ResourcePath("door.png")) && std::filesystem::exists(ResourcePath("figure.png"));
-}
-
 TEST(PictureFit, DoorLinesOfThePicturesPoseLieOnItsEdges) {
-  if (!PicturesExist()) GTEST_SKIP() << "pictures not generated yet";
   const PictureFit fit("door.png");
   const StrokeAnimation door = ReadAnimationFile(ResourcePath("door.anim"));
   const Frame& pose = door.frames.at(4);
@@ -84,7 +79,6 @@ TEST(PictureFit, DoorLinesOfThePicturesPoseLieOnItsEdges) {
 }
 
 TEST(PictureFit, FigureOutlineAndFaceOfThePicturesPoseLieOnItsEdges) {
-  if (!PicturesExist()) GTEST_SKIP() << "pictures not generated yet";
   const PictureFit fit("figure.png");
   const StrokeAnimation figure = ReadAnimationFile(ResourcePath("figure.anim"));
   const Frame& pose = figure.frames.at(0);
