@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
-#include "platform/resources.h"
 #include "platform/platform.h"
+#include "platform/resources.h"
 
 namespace {
 

@@ -27,8 +27,7 @@ inline constexpr ResourceName kDialogPictureResource{"SETUP_BACKGROUND", "dialog
 
 // The catalogue of the show: the fourteen resources the loading sequence reads.
 inline constexpr ResourceName kShowCatalogue[] = {
-    kLoaderTuneResource,    kMainMusicResource,     kPoleResource,       kLogoResource,
-    kWildLogoResource,      kSharpTitleResource,    kBlurredTitleResource, kDoorResource,
-    kFigureResource,        kFigureAnimResource,    kDoorAnimResource,   kGreetingsAnimResource,
-    kCreditsAnimResource,   kCreakResource,
+    kLoaderTuneResource, kMainMusicResource,     kPoleResource,        kLogoResource,   kWildLogoResource,
+    kSharpTitleResource, kBlurredTitleResource,  kDoorResource,        kFigureResource, kFigureAnimResource,
+    kDoorAnimResource,   kGreetingsAnimResource, kCreditsAnimResource, kCreakResource,
 };

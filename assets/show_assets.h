@@ -10,6 +10,6 @@ extern SoundHandle MainMusic;
 extern SoundHandle CreakSound;
 extern SoundHandle LoaderMusic;  // no step assigns it; the shutdown still stops and frees it
 
-extern std::uint32_t PoleTexture, LogoTexture, WildLogoTexture, SharpTitleTexture, BlurredTitleTexture,
-    DoorTexture, FigureTexture;
+extern std::uint32_t PoleTexture, LogoTexture, WildLogoTexture, SharpTitleTexture, BlurredTitleTexture, DoorTexture,
+    FigureTexture;
 extern PunktRita FigureAnim, DoorAnim, GreetingsAnim, CreditsAnim;

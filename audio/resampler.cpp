@@ -43,7 +43,9 @@ double Kernel(const std::vector<double>& table, double x) {
   return table[i] + (table[i + 1] - table[i]) * frac;
 }
 
-std::int16_t ToSample(double value) { return static_cast<std::int16_t>(std::clamp(std::lround(value), -32768L, 32767L)); }
+std::int16_t ToSample(double value) {
+  return static_cast<std::int16_t>(std::clamp(std::lround(value), -32768L, 32767L));
+}
 
 }  // namespace
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-bool gDevice = false;
-SilentOutput gSilentOutput;
+bool g_device = false;
+SilentOutput g_silentOutput;
 
 void OutputCallback(void* /*userdata*/, std::uint8_t* stream, int bytes) {
   const double now = SoundClockNow();
@@ -48,8 +48,8 @@ bool SoundInit(int device, std::uint32_t /*frequency*/, std::uint32_t /*flags*/,
     SoundControlLock lock;
     ResetTimeline(false);
   }
-  gDevice = device != 0 && OpenAudioOutput(kSoundOutputRate, kSoundDeviceFrames, OutputCallback);
-  if (!gDevice) gSilentOutput.Start(OutputCallback, kSoundDeviceFrames, kSoundOutputRate);
+  g_device = device != 0 && OpenAudioOutput(kSoundOutputRate, kSoundDeviceFrames, OutputCallback);
+  if (!g_device) g_silentOutput.Start(OutputCallback, kSoundDeviceFrames, kSoundOutputRate);
   return true;
 }
 
@@ -84,9 +84,9 @@ bool SoundStop() {
 
 bool SoundFree() {
   if (!SoundIsReady()) return false;
-  if (gDevice) CloseAudioOutput();
-  gDevice = false;
-  gSilentOutput.Stop();
+  if (g_device) CloseAudioOutput();
+  g_device = false;
+  g_silentOutput.Stop();
   decltype(SoundSystem::slots) freed;  // decoders are destroyed after the locks are released
   SoundControlLock lock;
   freed.swap(Sound().slots);

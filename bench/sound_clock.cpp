@@ -90,10 +90,10 @@ struct Callback {
   double time;
   std::uint64_t frame;
 };
-std::vector<Callback> gCallbacks;  // written by the audio thread until the output closes
+std::vector<Callback> g_callbacks;  // written by the audio thread until the output closes
 
 void RecordCallback(double seconds, std::uint64_t frame) {
-  if (gCallbacks.size() < gCallbacks.capacity()) gCallbacks.push_back({seconds, frame});
+  if (g_callbacks.size() < g_callbacks.capacity()) g_callbacks.push_back({seconds, frame});
 }
 
 double Now() { return SoundClockNow(); }
@@ -106,9 +106,9 @@ std::vector<Reading> PlainInterpolation(const std::vector<Reading>& readings, do
   double previous = 0;
   for (const Reading& r : readings) {
     const double t = start + r.wall;
-    while (next < gCallbacks.size() && gCallbacks[next].time <= t) ++next;
+    while (next < g_callbacks.size() && g_callbacks[next].time <= t) ++next;
     if (next == 0) continue;
-    const Callback& last = gCallbacks[next - 1];
+    const Callback& last = g_callbacks[next - 1];
     const double mixed = static_cast<double>(last.frame + kSoundDeviceFrames);
     double frame = last.frame - double{kSoundDeviceFrames} + (t - last.time) * kSoundOutputRate;
     frame = std::clamp(frame, previous, std::max(previous, mixed));
@@ -120,7 +120,7 @@ std::vector<Reading> PlainInterpolation(const std::vector<Reading>& readings, do
 
 std::vector<Reading> CallbackLine(double start) {
   std::vector<Reading> line;
-  for (const Callback& c : gCallbacks) {
+  for (const Callback& c : g_callbacks) {
     if (c.time >= start) line.push_back({c.time - start, static_cast<double>(c.frame) / kSoundOutputRate});
   }
   return line;
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (argc > 2) Sound().clock = OutputClock(kSoundOutputRate, std::atof(argv[2]));
-  gCallbacks.reserve(static_cast<std::size_t>(seconds * 60 + 1000));
+  g_callbacks.reserve(static_cast<std::size_t>(seconds * 60 + 1000));
   Sound().callbackObserver = RecordCallback;
 
   const auto music = std::filesystem::path(__FILE__).parent_path().parent_path() / "resources/main_music.mp3";

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "show/launch_settings.h"
 #include "platform/platform.h"
+#include "show/launch_settings.h"
 
 constexpr std::int32_t kMaxDisplayModes = 500;
 constexpr std::size_t kCaptionCapacity = 40;

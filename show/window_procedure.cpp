@@ -65,8 +65,7 @@ MessageResult DemoWindowProc(WindowHandle handle, std::uint32_t message, std::ui
       Fullscreen = !Fullscreen;
       PostWindowMessage(handle, kMsgQuit, 0, 0);
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefaultWindowProcedure(handle, message, wParam, lParam);
 }

@@ -78,9 +78,8 @@ bool AdjustWindowRectangle(Rect* rect, std::uint32_t style, bool, std::uint32_t)
   return true;
 }
 
-WindowHandle CreatePlatformWindow(std::uint32_t exStyle, const char* className, const char* title,
-                                  std::uint32_t style, int x, int y, int width, int height, ModuleInstance,
-                                  void* createParam) {
+WindowHandle CreatePlatformWindow(std::uint32_t exStyle, const char* className, const char* title, std::uint32_t style,
+                                  int x, int y, int width, int height, ModuleInstance, void* createParam) {
   RegisteredClass* windowClass = FindClass(className);
   if (!windowClass) return nullptr;
   auto* window = new PlatformWindow;
@@ -131,8 +130,8 @@ bool GetClientSize(WindowHandle window, int* width, int* height) {
   return true;
 }
 
-bool PeekWindowMessage(WindowMessage* message, WindowHandle window, std::uint32_t filterMin,
-                       std::uint32_t filterMax, std::uint32_t remove) {
+bool PeekWindowMessage(WindowMessage* message, WindowHandle window, std::uint32_t filterMin, std::uint32_t filterMax,
+                       std::uint32_t remove) {
   for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
     if (!Matches(*it, window, filterMin, filterMax)) continue;
     *message = *it;
@@ -164,8 +163,7 @@ MessageResult SendWindowMessage(WindowHandle window, std::uint32_t message, std:
   return window->Procedure(window, message, wParam, lParam);
 }
 
-MessageResult DefaultWindowProcedure(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                                     std::intptr_t) {
+MessageResult DefaultWindowProcedure(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
   switch (message) {
     case kMsgSysKeyDown:
       if (wParam == kKeyF4) SendWindowMessage(window, kMsgSysCommand, kSysCommandClose, 0);
@@ -173,11 +171,8 @@ MessageResult DefaultWindowProcedure(WindowHandle window, std::uint32_t message,
     case kMsgSysCommand:
       if ((wParam & 0xFFF0) == kSysCommandClose) SendWindowMessage(window, kMsgClose, 0, 0);
       return 0;
-    case kMsgClose:
-      DestroyPlatformWindow(window);
-      return 0;
-    default:
-      return 0;
+    case kMsgClose: DestroyPlatformWindow(window); return 0;
+    default: return 0;
   }
 }
 

@@ -20,8 +20,7 @@ void MarkX11WindowAsDialog(void* connection, unsigned long window) {
   // Motif hints: functions move | close, decorations border | title | menu.
   const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
   const long hints[5] = {1 | 2, 4 | 32, 2 | 8 | 16, 0, 0};
-  XChangeProperty(display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints),
-                  5);
+  XChangeProperty(display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
 void SyncX11Display(void* display) { XSync(static_cast<Display*>(display), False); }

@@ -15,34 +15,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::mutex gLock;
-std::vector<Clock::time_point> gFills;
-std::atomic<bool> gStallFirstFill = false;
+std::mutex g_lock;
+std::vector<Clock::time_point> g_fills;
+std::atomic<bool> g_stallFirstFill = false;
 
 void RecordFill(void* /*userdata*/, std::uint8_t* buffer, int bytes) {
   std::fill_n(buffer, bytes, std::uint8_t{0x55});  // the whole buffer is ours to write
   bool first = false;
   {
-    std::lock_guard lock(gLock);
-    first = gFills.empty();
-    gFills.push_back(Clock::now());
+    std::lock_guard lock(g_lock);
+    first = g_fills.empty();
+    g_fills.push_back(Clock::now());
   }
-  if (first && gStallFirstFill) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  if (first && g_stallFirstFill) std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
 std::vector<Clock::time_point> RunFor(std::chrono::milliseconds duration, bool stallFirst) {
-  gFills.clear();
-  gStallFirstFill = stallFirst;
+  g_fills.clear();
+  g_stallFirstFill = stallFirst;
   SilentOutput output;
   output.Start(RecordFill, 1024, 44100);
   std::this_thread::sleep_for(duration);
   output.Stop();
   EXPECT_FALSE(output.Running());
-  std::lock_guard lock(gLock);
-  const std::size_t countAtStop = gFills.size();
+  std::lock_guard lock(g_lock);
+  const std::size_t countAtStop = g_fills.size();
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  EXPECT_EQ(gFills.size(), countAtStop) << "a fill after Stop returned";
-  return gFills;
+  EXPECT_EQ(g_fills.size(), countAtStop) << "a fill after Stop returned";
+  return g_fills;
 }
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "assets/stroke_animation.h"
-#include "tests/support/stroke_fixture.h"
 #include "tests/support/recording_gl.h"
+#include "tests/support/stroke_fixture.h"
 
 namespace early_scenes {
 

@@ -15,8 +15,8 @@
 #include "render/vector_math.h"
 #include "scenes/logo_scene.h"
 #include "scenes/pole_simulation.h"
-#include "tests/support/recording_gl.h"
 #include "show/run_state.h"
+#include "tests/support/recording_gl.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "tests/support/recording_gl.h"
 #include "show/gl_window.h"
 #include "show/run_state.h"
 #include "show/window_procedure.h"
+#include "tests/support/recording_gl.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 
 #include "platform/platform.h"
 #include "render/music_time.h"
+#include "show/timeline.h"
 #include "tools/capture/contact_sheet.h"
 #include "tools/capture/frame_writer.h"
 #include "tools/capture/offline_show.h"
 #include "tools/capture/video_encoder.h"
-#include "show/timeline.h"
 
 namespace {
 

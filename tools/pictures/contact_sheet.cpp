@@ -1,11 +1,11 @@
-#include "contact_sheet.h"
+#include "tools/pictures/contact_sheet.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "font.h"
-#include "fonts.h"
-#include "raster.h"
+#include "tools/pictures/font.h"
+#include "tools/pictures/fonts.h"
+#include "tools/pictures/raster.h"
 
 namespace pictures {
 namespace {

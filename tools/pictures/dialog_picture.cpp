@@ -3,11 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "font.h"
-#include "fonts.h"
-#include "pictures.h"
 #include "tools/common/seeded_random.h"
-#include "raster.h"
+#include "tools/pictures/font.h"
+#include "tools/pictures/fonts.h"
+#include "tools/pictures/pictures.h"
+#include "tools/pictures/raster.h"
 
 namespace pictures {
 namespace {

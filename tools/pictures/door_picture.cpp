@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pictures.h"
-#include "raster.h"
-#include "shapes/door_shape.h"
+#include "tools/pictures/pictures.h"
+#include "tools/pictures/raster.h"
+#include "tools/shapes/door_shape.h"
 
 namespace pictures {
 namespace {

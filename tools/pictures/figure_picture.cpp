@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pictures.h"
 #include "tools/common/seeded_random.h"
-#include "raster.h"
-#include "shapes/figure_shape.h"
+#include "tools/pictures/pictures.h"
+#include "tools/pictures/raster.h"
+#include "tools/shapes/figure_shape.h"
 
 namespace pictures {
 namespace {

@@ -1,4 +1,4 @@
-#include "font.h"
+#include "tools/pictures/font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "raster.h"
+#include "tools/pictures/raster.h"
 
 namespace pictures {
 

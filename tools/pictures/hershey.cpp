@@ -1,4 +1,4 @@
-#include "hershey.h"
+#include "tools/pictures/hershey.h"
 
 #include <fstream>
 #include <stdexcept>

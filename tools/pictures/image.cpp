@@ -1,4 +1,4 @@
-#include "image.h"
+#include "tools/pictures/image.h"
 
 #include <algorithm>
 #include <cmath>

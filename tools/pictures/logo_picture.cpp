@@ -2,10 +2,10 @@
 // are stacked and drawn about eleven times wider than tall here so they look upright there.
 #include <string>
 
-#include "font.h"
-#include "fonts.h"
-#include "pictures.h"
-#include "raster.h"
+#include "tools/pictures/font.h"
+#include "tools/pictures/fonts.h"
+#include "tools/pictures/pictures.h"
+#include "tools/pictures/raster.h"
 
 namespace pictures {
 namespace {

@@ -1,4 +1,4 @@
-#include "png_io.h"
+#include "tools/pictures/png_io.h"
 
 #include <png.h>
 

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <vector>
 
-#include "pictures.h"
-#include "vec3.h"
+#include "tools/pictures/pictures.h"
+#include "tools/pictures/vec3.h"
 
 namespace pictures {
 namespace {

@@ -1,4 +1,4 @@
-#include "raster.h"
+#include "tools/pictures/raster.h"
 
 #include <algorithm>
 #include <cmath>

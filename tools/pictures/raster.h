@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "image.h"
-#include "shapes/geometry.h"
+#include "tools/pictures/image.h"
+#include "tools/shapes/geometry.h"
 
 namespace pictures {
 

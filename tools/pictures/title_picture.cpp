@@ -7,11 +7,11 @@
 #include <limits>
 #include <vector>
 
-#include "font.h"
-#include "fonts.h"
-#include "pictures.h"
-#include "raster.h"
-#include "vec3.h"
+#include "tools/pictures/font.h"
+#include "tools/pictures/fonts.h"
+#include "tools/pictures/pictures.h"
+#include "tools/pictures/raster.h"
+#include "tools/pictures/vec3.h"
 
 namespace pictures {
 namespace {

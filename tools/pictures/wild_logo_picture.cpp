@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "hershey.h"
-#include "pictures.h"
 #include "tools/common/seeded_random.h"
-#include "raster.h"
+#include "tools/pictures/hershey.h"
+#include "tools/pictures/pictures.h"
+#include "tools/pictures/raster.h"
 
 namespace pictures {
 namespace {

@@ -1,4 +1,4 @@
-#include "shapes/door_shape.h"
+#include "tools/shapes/door_shape.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "shapes/geometry.h"
+#include "tools/shapes/geometry.h"
 
 namespace shapes {
 

@@ -1,4 +1,4 @@
-#include "shapes/figure_shape.h"
+#include "tools/shapes/figure_shape.h"
 
 #include <algorithm>
 #include <cmath>

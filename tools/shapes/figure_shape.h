@@ -10,7 +10,7 @@
 // per cycle, so nearby phases give nearby silhouettes. Coordinates are normalised picture
 // coordinates (see geometry.h).
 
-#include "shapes/geometry.h"
+#include "tools/shapes/geometry.h"
 
 namespace shapes {
 

@@ -1,4 +1,4 @@
-#include "shapes/geometry.h"
+#include "tools/shapes/geometry.h"
 
 #include <algorithm>
 #include <cmath>

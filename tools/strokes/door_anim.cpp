@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shapes/door_shape.h"
+#include "tools/shapes/door_shape.h"
 #include "tools/strokes/ink.h"
 #include "tools/strokes/shape_grid.h"
 

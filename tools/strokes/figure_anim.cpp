@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "shapes/figure_shape.h"
+#include "tools/shapes/figure_shape.h"
 #include "tools/strokes/hand_noise.h"
 #include "tools/strokes/shape_grid.h"
 

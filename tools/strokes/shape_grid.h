@@ -1,7 +1,7 @@
 // Shared picture geometry (normalised 0..1, y down) placed on an animation grid.
 #pragma once
 
-#include "shapes/geometry.h"
+#include "tools/shapes/geometry.h"
 #include "tools/strokes/polyline.h"
 
 namespace strokes {

@@ -11,7 +11,7 @@
 namespace strokes_test {
 namespace {
 
-std::string ResourcePath(const std::string& name) { return std::string(STROKES_SOURCE_DIR) + "/resources/" + name; }
+std::string ResourcePath(const std::string& name) { return std::string(TROV_SOURCE_DIR) + "/resources/" + name; }
 
 struct Counts {
   int points = 0;

@@ -192,7 +192,7 @@ TEST(AnimFile, EncodesHeaderBreaksAndClosingWordsAndReadsThemBack) {
 }
 
 TEST(HersheyFont, ReadsPenUpsMarginsAndRecordsThatWrap) {
-  const std::filesystem::path path = std::filesystem::path(STROKES_BINARY_DIR) / "fixture.jhf";
+  const std::filesystem::path path = std::filesystem::path(TROV_BINARY_DIR) / "fixture.jhf";
   {
     std::ofstream out(path);
     for (int i = 0; i < 95; ++i) {

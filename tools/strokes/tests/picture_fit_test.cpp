@@ -19,7 +19,7 @@ using namespace strokes;
 // below it; the dark reveal inside the doorway is among the faintest edges that are drawn.
 constexpr double kStrongEdge = 0.1;
 
-std::string ResourcePath(const std::string& name) { return std::string(STROKES_SOURCE_DIR) + "/resources/" + name; }
+std::string ResourcePath(const std::string& name) { return std::string(TROV_SOURCE_DIR) + "/resources/" + name; }
 
 // Sobel gradient of the luminance, scaled so a clean step edge of height h reads about h.
 std::vector<float> EdgeStrength(const Canvas& picture) {

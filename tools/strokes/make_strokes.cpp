@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: gen_strokes <outdir>\n");
+    std::fprintf(stderr, "usage: make_strokes <outdir>\n");
     return 2;
   }
   try {
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     strokes::WriteAnimationFile(out + "/door.anim", strokes::MakeDoor());
     strokes::WriteAnimationFile(out + "/figure.anim", strokes::MakeFigure());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "gen_strokes: %s\n", e.what());
+    std::fprintf(stderr, "make_strokes: %s\n", e.what());
     return 1;
   }
   return 0;

@@ -1,4 +1,4 @@
-// gen_pictures <outdir> [--sheet <file.png>] [--only <file>]
+// make_pictures <outdir> [--sheet <file.png>] [--only <file>]
 // Writes every picture of the show into <outdir>; the same run always writes the same bytes.
 #include <cstdio>
 #include <exception>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "contact_sheet.h"
-#include "pictures.h"
-#include "png_io.h"
+#include "tools/pictures/contact_sheet.h"
+#include "tools/pictures/pictures.h"
+#include "tools/pictures/png_io.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void WriteImage(const std::string& path, const Image& image, int channels) {
 
 int Run(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: gen_pictures <outdir> [--sheet <file.png>] [--only <file>]\n");
+    std::fprintf(stderr, "usage: make_pictures <outdir> [--sheet <file.png>] [--only <file>]\n");
     return 2;
   }
   const std::string outdir = argv[1];
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "gen_pictures: %s\n", e.what());
+    std::fprintf(stderr, "make_pictures: %s\n", e.what());
     return 1;
   }
 }

@@ -1,15 +1,13 @@
-// Checks the committed pictures: the generator reproduces them byte for byte, and each has the
-// size, format and the few pixels the show relies on.
+// Checks the committed pictures: each has the size, format and the few pixels the show relies on.
+// (That the generator still makes them byte for byte is the test pictures_regenerate.)
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "png_io.h"
+#include "tools/pictures/png_io.h"
 
 namespace pictures {
 namespace {
@@ -34,22 +32,6 @@ Rgba PixelAt(const PngData& png, int x, int y) {
 
 std::ostream& operator<<(std::ostream& out, const Rgba& c) {
   return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
-
-const char* const kFiles[] = {"pole.png", "logo.png",   "wild_logo.png", "title.png", "title_blurred.png",
-                              "door.png", "figure.png", "dialog.png",    "icon.ico"};
-
-TEST(Pictures, GeneratorReproducesTheCommittedFilesExactly) {
-  const std::filesystem::path out = std::filesystem::path(TROV_BINARY_DIR) / "regenerated";
-  std::filesystem::remove_all(out);
-  std::filesystem::create_directories(out);
-  const std::string command = std::string(GEN_PICTURES) + " " + out.string();
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  for (const char* file : kFiles) {
-    const std::vector<uint8_t> committed = ReadFile(kResources + file);
-    ASSERT_FALSE(committed.empty()) << file << " is missing from resources/";
-    EXPECT_TRUE(ReadFile((out / file).string()) == committed) << file << " differs from the generator's output";
-  }
 }
 
 struct Facts {

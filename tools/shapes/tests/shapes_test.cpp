@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "shapes/door_shape.h"
-#include "shapes/figure_shape.h"
+#include "tools/shapes/door_shape.h"
+#include "tools/shapes/figure_shape.h"
 
 namespace shapes {
 namespace {
