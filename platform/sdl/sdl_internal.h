@@ -39,6 +39,5 @@ Rect FrameOf(std::uint32_t style);
 // The full-screen mode a pop-up window of that size should take, when a mode switch is active.
 bool SwitchedModeFor(int width, int height, SDL_DisplayMode* mode);
 void ForgetWindowMessages(WindowHandle window);
-void InstallSignalHandlers();
 
 }  // namespace sdl_platform

@@ -1,10 +1,10 @@
 // Window classes, windows and their messages on SDL.
 #include <algorithm>
-#include <csignal>
 #include <deque>
 #include <string>
 
 #include "platform/sdl/sdl_internal.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -16,7 +16,6 @@ struct RegisteredClass {
 std::vector<RegisteredClass> g_classes;
 std::vector<PlatformWindow*> g_windows;
 std::deque<WindowMessage> g_queue;
-volatile std::sig_atomic_t g_togglePending = 0;
 
 RegisteredClass* FindClass(const char* name) {
   for (RegisteredClass& c : g_classes)
@@ -58,6 +57,10 @@ void Post(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std
   g_queue.push_back({window, message, wParam, lParam});
 }
 
+void PostToEveryWindow(std::uint32_t message) {
+  for (PlatformWindow* w : g_windows) Post(w, message, 0, 0);
+}
+
 void TranslateKey(const SDL_KeyboardEvent& key) {
   PlatformWindow* window = sdl_platform::FindWindow(key.windowID);
   const std::uintptr_t vk = VirtualKey(key.keysym.sym);
@@ -95,16 +98,13 @@ void PumpEvents() {
     switch (event.type) {
       case SDL_KEYDOWN: case SDL_KEYUP: TranslateKey(event.key); break;
       case SDL_WINDOWEVENT: TranslateWindowEvent(event.window); break;
-      case SDL_QUIT:  // SIGINT or SIGTERM: ask every window to close, as its close button would
-        for (PlatformWindow* w : g_windows) Post(w, kMsgClose, 0, 0);
-        break;
+      case SDL_QUIT: PostToEveryWindow(kMsgClose); break;  // SIGINT or SIGTERM, where SDL caught them
       default: break;
     }
   }
-  if (g_togglePending) {
-    g_togglePending = 0;
-    for (PlatformWindow* w : g_windows) Post(w, kMsgUser + 1, 0, 0);
-  }
+  // A quit signal asks every window to close, as its close button would.
+  if (TakeQuitSignal() != 0) PostToEveryWindow(kMsgClose);
+  if (TakeToggleRequest()) PostToEveryWindow(kMsgUser + 1);
 }
 
 bool Matches(const WindowMessage& m, WindowHandle window, std::uint32_t lo, std::uint32_t hi) {
@@ -112,8 +112,6 @@ bool Matches(const WindowMessage& m, WindowHandle window, std::uint32_t lo, std:
   if (lo == 0 && hi == 0) return true;
   return m.Message >= lo && m.Message <= hi;
 }
-
-void OnToggleSignal(int) { g_togglePending = 1; }
 
 }  // namespace
 
@@ -129,15 +127,6 @@ PlatformWindow* FindWindow(Uint32 nativeId) {
 
 void ForgetWindowMessages(WindowHandle window) {
   std::erase_if(g_queue, [window](const WindowMessage& m) { return m.Window == window; });
-}
-
-void InstallSignalHandlers() {
-  // Another program asks the running show to switch between full screen and a window.
-  struct sigaction action {};
-  action.sa_handler = OnToggleSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGUSR1, &action, nullptr);
 }
 
 }  // namespace sdl_platform
@@ -182,6 +171,8 @@ WindowHandle CreatePlatformWindow(std::uint32_t exStyle, const char* className, 
   window->ExStyle = exStyle;
   window->Outer = {x, y, x + width, y + height};
   g_windows.push_back(window);
+  // A toggle asked for while no window was there to take it is dropped.
+  if (g_windows.size() == 1) TakeToggleRequest();
   CreationParameters params{createParam};
   SendWindowMessage(window, kMsgNcCreate, 0, reinterpret_cast<std::intptr_t>(&params));
   SendWindowMessage(window, kMsgCreate, 0, reinterpret_cast<std::intptr_t>(&params));
