@@ -36,6 +36,8 @@ constexpr std::uint32_t kSoundPlaying = 1;
 // The output runs at 44100 Hz whatever `frequency` says; `flags` and `window` are unused.
 // False when the layer is open already.
 bool SoundInit(int device, std::uint32_t frequency, std::uint32_t flags, void* window);
+// True while the output plays on a sound device, false on the silent output or offline.
+bool SoundOutputIsDevice();
 bool SoundStop();  // stops every channel, as SoundChannelStop does
 bool SoundFree();  // closes the output and frees every channel
 

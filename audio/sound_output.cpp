@@ -53,6 +53,8 @@ bool SoundInit(int device, std::uint32_t /*frequency*/, std::uint32_t /*flags*/,
   return true;
 }
 
+bool SoundOutputIsDevice() { return SoundIsReady() && g_device; }
+
 bool SoundInitOffline() {
   SoundControlLock lock;
   if (Sound().ready) return false;

@@ -9,9 +9,12 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <cstdint>
+
 #include "assets/resource_names.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
+#include "platform/signals.h"
 #include "platform/x11_dialog.h"
 #include "setup/display_mode_list.h"
 
@@ -33,6 +36,27 @@ Fl_Image* LoadBackgroundPicture() {
   } catch (const ResourceNotFound&) {
   }
   return nullptr;
+}
+
+std::uint32_t ReadLE32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+
+// Every image of the program's icon, whose images are stored as PNG. Empty when it is missing.
+std::vector<Fl_RGB_Image*> LoadiconImages_() {
+  std::vector<Fl_RGB_Image*> images;
+  try {
+    const auto file = FindDataResource(kIconResource.Name);
+    const std::size_t count = file.size() >= 6 ? file[4] | file[5] << 8 : 0;
+    for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= file.size(); ++i) {
+      const std::uint8_t* entry = file.data() + 6 + 16 * i;
+      const std::uint32_t bytes = ReadLE32(entry + 8), offset = ReadLE32(entry + 12);
+      if (offset > file.size() || bytes > file.size() - offset) continue;
+      auto* image = new Fl_PNG_Image(nullptr, file.data() + offset, static_cast<int>(bytes));
+      if (image->fail() == 0) images.push_back(image);
+      else delete image;
+    }
+  } catch (const ResourceNotFound&) {
+  }
+  return images;
 }
 
 // The button Enter presses, framed the way a dialog marks its default button.
@@ -95,6 +119,10 @@ TVorklanDemoSetup::TVorklanDemoSetup() : Fl_Double_Window(kFormWidth, kFormHeigh
   cbWindowed = WithFormFont(new Fl_Check_Button(184, 242, 121, 17, "Windowed"));
   cbWindowed->value(0);
 
+  NoModeNote = WithFormFont(new Fl_Box(FL_NO_BOX, 100, 318, 290, 30, nullptr));
+  NoModeNote->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+  NoModeNote->hide();
+
   DemoButton = WithFormFont(new DefaultButton(113, 288, 75, 25, "Demo!"));
   DemoButton->callback(Call<&TVorklanDemoSetup::DemoButtonClick>, this);
   CancelButton = WithFormFont(new Fl_Button(286, 288, 75, 25, "Die"));
@@ -103,12 +131,17 @@ TVorklanDemoSetup::TVorklanDemoSetup() : Fl_Double_Window(kFormWidth, kFormHeigh
   end();
 
   size_range(kFormWidth, kFormHeight, kFormWidth, kFormHeight);
+  // The desktop groups the dialog with the show's window and gives it the program's icon.
+  xclass("trov");
+  iconImages_ = LoadiconImages_();
+  icons(const_cast<const Fl_RGB_Image**>(iconImages_.data()), static_cast<int>(iconImages_.size()));
   FormCreate();
 }
 
 TVorklanDemoSetup::~TVorklanDemoSetup() {
   Image->image(nullptr);
   delete BackgroundPicture;
+  for (Fl_RGB_Image* image : iconImages_) delete image;
 }
 
 void TVorklanDemoSetup::show() {
@@ -124,22 +157,18 @@ void TVorklanDemoSetup::show() {
 
 void TVorklanDemoSetup::FormCreate() { Cancelled = true; }
 
+void TVorklanDemoSetup::PresetCheckBoxes(bool verticalSync, bool windowed) {
+  cbVerticalSync->value(verticalSync ? 1 : 0);
+  cbWindowed->value(windowed ? 1 : 0);
+}
+
 void TVorklanDemoSetup::FormShow() { FillModeList(); }
 
 void TVorklanDemoSetup::FormClose() { hide(); }
 
 void TVorklanDemoSetup::DemoButtonClick() {
-  const int row = cbResolution->value();
-  if (row >= 0 && row < DisplayModeCount) {
-    Width = DisplayModes[row].Width;
-    Height = DisplayModes[row].Height;
-    BitsPerPixel = DisplayModes[row].BitsPerPixel;
-    RefreshRate = DisplayModes[row].RefreshRate;
-    Windowed = cbWindowed->value() != 0;
-  } else {
-    // No mode passed the display's tests: keep the preset mode and stay off full screen.
-    Windowed = true;
-  }
+  // With no mode that passed the display's tests the preset mode stays, off full screen.
+  Windowed = !TakeListedMode(cbResolution->value(), this) || cbWindowed->value() != 0;
   VerticalSync = cbVerticalSync->value() != 0;
   Cancelled = false;
   FormClose();
@@ -158,7 +187,15 @@ void TVorklanDemoSetup::FillModeList() {
     const int item = cbResolution->add("", 0, nullptr);
     cbResolution->replace(item, DisplayModes[i].Caption);
   }
-  if (DisplayModeCount > 0) cbResolution->value(selected);
+  if (DisplayModeCount > 0) {
+    cbResolution->value(selected);
+    return;
+  }
+  noModeText_ = std::string(EmptyModeListReason(PlatformDisplay())) + ": the show runs in a window.";
+  NoModeNote->label(noModeText_.c_str());
+  NoModeNote->show();
+  cbWindowed->value(1);
+  cbWindowed->deactivate();
 }
 
 bool OpenSetupDialogDisplay(std::string* why) {
@@ -173,8 +210,13 @@ bool OpenSetupDialogDisplay(std::string* why) {
 }
 
 void RunSetupDialog(TVorklanDemoSetup& dialog) {
+  // Waits no longer than this for the toolkit, so that a quit signal is seen (seconds).
+  constexpr double kSignalPoll = 0.2;
   dialog.show();
-  Fl::run();
+  while (Fl::first_window()) {
+    Fl::wait(kSignalPoll);
+    if (TakeQuitSignal() != 0 && dialog.shown()) dialog.CancelButtonClick();
+  }
   // The hidden dialog must be off the screen before the show's window appears.
   Fl::flush();
   SyncX11Display(fl_display);

@@ -85,7 +85,7 @@ int PreselectedRow(const LaunchSettings& wanted) {
   for (std::int32_t i = 0; i < DisplayModeCount; ++i) {
     const DisplayModeEntry& row = DisplayModes[i];
     if (row.Width == wanted.Width && row.Height == wanted.Height && row.BitsPerPixel == wanted.BitsPerPixel &&
-        row.RefreshRate == wanted.RefreshRate)
+        (row.RefreshRate == wanted.RefreshRate || wanted.RefreshRate == 0))
       selected = i;
   }
   return selected;
@@ -127,4 +127,26 @@ int FillModeList(DisplayModeSource& display, const LaunchSettings& wanted) {
   AddEnumeratedModes(display, &record);
   if (DisplayTestsAreTrustworthy(display, record)) ProbeFallbackModes(display, &record);
   return PreselectedRow(wanted);
+}
+
+bool TakeListedMode(int row, LaunchSettings* settings) {
+  if (row < 0 || row >= DisplayModeCount) return false;
+  settings->Width = DisplayModes[row].Width;
+  settings->Height = DisplayModes[row].Height;
+  settings->BitsPerPixel = DisplayModes[row].BitsPerPixel;
+  settings->RefreshRate = DisplayModes[row].RefreshRate;
+  return true;
+}
+
+const char* EmptyModeListReason(DisplayModeSource& display) {
+  DisplaySettings record{};
+  record.Size = kDisplaySettingsSize;
+  bool anyMode = false, anyRate = false;
+  for (std::int32_t n = 0; display.EnumerateSettings(n, &record); ++n) {
+    anyMode = true;
+    anyRate = anyRate || record.Frequency >= 50;
+  }
+  if (!anyMode) return "The display lists no modes";
+  if (!anyRate) return "The display reports no refresh rate";
+  return "The display refuses every full-screen mode";
 }

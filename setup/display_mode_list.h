@@ -45,8 +45,16 @@ class DisplayModeSource {
 DisplayModeSource& PlatformDisplay();
 
 // Extends DisplayModes with the display's modes that are not listed yet and returns the row to
-// preselect: the last one equal to the wanted mode, else row 0.
+// preselect: the last one equal to the wanted mode, else row 0. A wanted refresh rate of 0 takes
+// any rate.
 int FillModeList(DisplayModeSource& display, const LaunchSettings& wanted);
+
+// Copies the mode of a listed row into the settings, as "Demo!" does; false, leaving them as
+// they are, when there is no such row (the list is empty).
+bool TakeListedMode(int row, LaunchSettings* settings);
+
+// Why the display gave the list no row, in a few words that begin a sentence.
+const char* EmptyModeListReason(DisplayModeSource& display);
 
 // Appends a row for the mode unless the table is full, the mode is out of range, already listed
 // or refused by the display's full-screen test. True when a row was appended.

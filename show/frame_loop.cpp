@@ -14,6 +14,7 @@
 #include "show/window_procedure.h"
 
 LaunchSettings* VorklanDemoSetup = nullptr;
+ShowOptions DemoOptions;
 
 namespace {
 
@@ -42,6 +43,7 @@ void RunMessagePump(GLWindow* window) {
 
 double DrawDemoFrame(GLWindow* window) {
   CheckEscape();
+  ClearPictureBars();
   double frameTime;
   if (SoundChannelIsActive(CreakSound) == kSoundPlaying) {
     frameTime = ChannelMilliseconds(CreakSound);
@@ -66,7 +68,9 @@ void PresentDemoFrame(GLWindow* window, double frameTime) {
 }
 
 void CheckEscape() {
-  if (Keys->Down[kKeyEscape]) RequestQuit(MainWindow);
+  if (!Keys->Down[kKeyEscape] && !Keys->EscapePressed) return;
+  Keys->EscapePressed = false;
+  RequestQuit(MainWindow);
 }
 
 int RunDemo(ModuleInstance instance) {
@@ -96,7 +100,7 @@ int RunDemo(ModuleInstance instance) {
     init.RefreshRate = 0;
     init.VerticalSync = false;
   }
-  std::memset(keys.Down, 0, sizeof keys.Down);
+  std::memset(&keys, 0, sizeof keys);
 
   if (!RegisterDemoWindowClass(&appInfo)) {
     ShowError("Error Registering Window Class!");

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "show/launch_settings.h"
 
 DisplaySettings SavedDisplayMode{};
 
@@ -85,7 +86,7 @@ bool CreateGLWindow(GLWindow* window) {
   ShowPlatformWindow(window->Handle, kShowNormal);
   window->IsVisible = true;
   ResizeViewport(init.Width, init.Height);
-  std::memset(window->KeyTable->Down, 0, sizeof window->KeyTable->Down);
+  std::memset(window->KeyTable, 0, sizeof *window->KeyTable);
   window->PreviousTime = static_cast<double>(TickCount());
   return true;
 }
@@ -123,11 +124,37 @@ bool SwitchDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bit
 }
 
 void ResizeViewport(std::int32_t width, std::int32_t height) {
-  glViewport(0, 0, width, height);
+  const Rect area = PictureArea(width, height);
+  width = area.Right - area.Left;
+  height = area.Bottom - area.Top;
+  glViewport(area.Left, area.Top, width, height);
+  if (DemoOptions.KeepAspect) {
+    glScissor(area.Left, area.Top, width, height);
+    glEnable(GL_SCISSOR_TEST);
+  }
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   // A client area dragged to zero height would make the aspect undefined.
   gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height > 0 ? height : 1), 1.0, 100.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
+}
+
+Rect PictureArea(std::int32_t width, std::int32_t height) {
+  if (!DemoOptions.KeepAspect) return {0, 0, width, height};
+  // The long side of the frame shrinks to the short side's 4:3 match, rounded to whole pixels.
+  const std::int64_t w = width, h = height;
+  const std::int32_t pictureWidth = static_cast<std::int32_t>(w * 3 > h * 4 ? (h * 4 + 1) / 3 : w);
+  const std::int32_t pictureHeight = static_cast<std::int32_t>(w * 3 > h * 4 ? h : (w * 3 + 2) / 4);
+  const std::int32_t left = (width - pictureWidth) / 2, bottom = (height - pictureHeight) / 2;
+  return {left, bottom, left + pictureWidth, bottom + pictureHeight};
+}
+
+void ClearPictureBars() {
+  if (!DemoOptions.KeepAspect) return;
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glPopAttrib();
 }

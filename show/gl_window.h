@@ -13,6 +13,9 @@ struct ApplicationInfo {
 // One flag per virtual-key code, set from key-down to key-up.
 struct KeyState {
   bool Down[256];
+  // Set by an Escape key-down and kept until the frame loop acts on it, so that a press released
+  // before the next frame begins, or made while the show was loading, still counts.
+  bool EscapePressed;
 };
 
 struct GLWindowInit {
@@ -47,3 +50,10 @@ bool CreateGLWindow(GLWindow* window);
 bool DestroyGLWindow(GLWindow* window);
 bool SwitchDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel, std::int32_t refreshRate);
 void ResizeViewport(std::int32_t width, std::int32_t height);
+
+// Where the picture lies in a frame of that size, in OpenGL's window coordinates (bottom up): the
+// whole frame, or with DemoOptions.KeepAspect the largest 4:3 rectangle in its middle.
+Rect PictureArea(std::int32_t width, std::int32_t height);
+// With DemoOptions.KeepAspect, paints the whole frame black, the bars beside the picture included;
+// the scissor keeps the scenes' own clears inside the picture. Leaves every other state as it was.
+void ClearPictureBars();

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <limits>
 
 #include "assets/png_texture.h"
@@ -13,11 +14,13 @@
 #include "render/vector_math.h"
 #include "scenes/logo_scene.h"
 #include "scenes/pole_simulation.h"
+#include "show/launch_settings.h"
 #include "show/run_state.h"
 
 namespace {
 
 SwapIntervalFunction SwapIntervalEXT = nullptr;
+bool g_silenceReported = false;
 
 constexpr std::uint32_t kRamps = kSoundMusicRamps;
 
@@ -25,6 +28,13 @@ constexpr std::uint32_t kRamps = kSoundMusicRamps;
 SoundHandle CreateStream(const ResourceName& resource, std::uint32_t flags) {
   const std::span<const std::uint8_t> bytes = FindDataResource(resource.Name);
   return SoundStreamCreate(bytes.data(), static_cast<std::uint32_t>(bytes.size()), flags);
+}
+
+// Once: a show the toggle starts over finds the same machine.
+void ReportSilence() {
+  if (g_silenceReported) return;
+  std::fputs("trov: no sound device; playing silently\n", stderr);
+  g_silenceReported = true;
 }
 
 void SetInitialDemoState() {
@@ -46,6 +56,7 @@ void SetInitialDemoState() {
 }
 
 void DrawProgressBar(int step) {
+  ClearPictureBars();
   const double w = step * 800.0 / 14;
   glBegin(GL_QUADS);
   glVertex3d(0, 240, 0);
@@ -142,7 +153,8 @@ void RunLoadingSteps(void (*afterStep)(int step)) {
 bool InitializeDemo(GLWindow* window, KeyState* keys) {
   MainWindow = window;
   Keys = keys;
-  SoundInit(-1, 44100, 0, window->Handle);
+  SoundInit(DemoOptions.Mute ? 0 : -1, 44100, 0, window->Handle);
+  if (!DemoOptions.Mute && !SoundOutputIsDevice()) ReportSilence();
   SetFixedGLState(*window);
 
   const SoundHandle tune = StartLoaderTune();

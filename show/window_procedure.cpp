@@ -9,7 +9,9 @@ constexpr std::uintptr_t kBlackBrush = 12;
 
 void SetKey(GLWindow* window, std::uintptr_t wParam, bool down) {
   const auto code = static_cast<std::intptr_t>(wParam);
-  if (code >= 0 && code <= 255) window->KeyTable->Down[code] = down;
+  if (code < 0 || code > 255) return;
+  window->KeyTable->Down[code] = down;
+  if (down && wParam == kKeyEscape) window->KeyTable->EscapePressed = true;
 }
 
 }  // namespace

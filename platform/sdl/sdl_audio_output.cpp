@@ -1,5 +1,7 @@
 // The sound device on SDL.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/audio_output.h"
 
@@ -7,11 +9,34 @@ namespace {
 
 SDL_AudioDeviceID g_device = 0;
 
+// The sound system's libraries tell of a missing device on standard error, in many lines of their
+// own; the program says it in one. Standard error goes nowhere while this lives.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
 }  // namespace
 
 // SDL's dummy driver (asked for by SDL_AUDIODRIVER) is no device: the caller keeps better time.
 bool OpenAudioOutput(std::uint32_t frameRate, std::uint32_t bufferFrames, AudioFill fill) {
-  if (g_device != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (g_device != 0) return false;
+  const QuietStandardError quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (SDL_strcmp(SDL_GetCurrentAudioDriver(), "dummy") == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

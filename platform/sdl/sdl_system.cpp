@@ -1,5 +1,8 @@
 // Message boxes, the tick count, icons and the display check on SDL.
 #include <png.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +55,26 @@ SDL_Surface* DecodeIcon(std::span<const std::uint8_t> file) {
   return surface;
 }
 
+// Where libwayland looks for the compositor WAYLAND_DISPLAY names: the name itself when it is a
+// path, else the name under XDG_RUNTIME_DIR.
+bool WaylandCompositorAnswers() {
+  const std::string name = std::getenv("WAYLAND_DISPLAY");
+  std::string path = name;
+  if (name.front() != '/') {
+    if (!IsSet("XDG_RUNTIME_DIR")) return false;
+    path = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + name;
+  }
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  path.copy(address.sun_path, path.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool answers = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return answers;
+}
+
 }  // namespace
 
 int ShowMessageBox(WindowHandle, const char* text, const char* caption, std::uint32_t style) {
@@ -81,6 +104,9 @@ IconHandle LoadIconResource(ModuleInstance, const char* name) {
 }
 
 const char* MissingDisplayReason() {
-  if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")) return nullptr;
-  return "no display to show on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  if (IsSet("DISPLAY")) return nullptr;
+  if (!IsSet("WAYLAND_DISPLAY")) return "no display to show on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  // Without a compositor SDL would fall back to a driver that shows nothing, and play unseen.
+  if (WaylandCompositorAnswers()) return nullptr;
+  return "no display to show on (no Wayland compositor answers at WAYLAND_DISPLAY, and DISPLAY is not set)";
 }

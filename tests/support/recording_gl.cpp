@@ -74,6 +74,11 @@ void glFinish() { Record("glFinish", {}); }
 void glBlendFunc(GLenum s, GLenum d) { Record("glBlendFunc", {double(s), double(d)}); }
 void glEnable(GLenum cap) { Record("glEnable", {double(cap)}); }
 void glDisable(GLenum cap) { Record("glDisable", {double(cap)}); }
+void glScissor(GLint x, GLint y, GLsizei w, GLsizei h) {
+  Record("glScissor", {double(x), double(y), double(w), double(h)});
+}
+void glPushAttrib(GLbitfield mask) { Record("glPushAttrib", {double(mask)}); }
+void glPopAttrib() { Record("glPopAttrib", {}); }
 void glShadeModel(GLenum mode) { Record("glShadeModel", {double(mode)}); }
 void glHint(GLenum target, GLenum mode) { Record("glHint", {double(target), double(mode)}); }
 void glTexParameterf(GLenum target, GLenum name, GLfloat v) {

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "show/frame_loop.h"
 #include "show/gl_window.h"
+#include "show/launch_settings.h"
 #include "show/run_state.h"
 #include "show/window_procedure.h"
 #include "tests/support/recording_gl.h"
@@ -110,6 +112,59 @@ TEST_F(WindowProcTest, MinimisingHidesAndRestoringResetsViewportAndProjection) {
   EXPECT_EQ(viewport.Args, (std::vector<double>{0, 0, 640, 480}));
   const GlCall perspective = recording_gl::CallsNamed("gluPerspective")[0];
   EXPECT_EQ(perspective.Args, (std::vector<double>{45.0, 640.0 / 480.0, 1.0, 100.0}));
+}
+
+TEST_F(WindowProcTest, KeepingTheAspectCentresA4To3PictureAndClipsToIt) {
+  struct Case {
+    int width, height;
+    std::vector<double> picture;  // left, bottom, width, height
+  };
+  const Case cases[] = {
+      {1280, 720, {160, 0, 960, 720}},   // wider: bars left and right
+      {600, 800, {0, 175, 600, 450}},    // taller: bars above and below
+      {800, 600, {0, 0, 800, 600}},      // already 4:3
+      {1366, 768, {171, 0, 1024, 768}},  // an odd margin rounds down on the left
+  };
+  DemoOptions.KeepAspect = true;
+  for (const Case& c : cases) {
+    recording_gl::Clear();
+    Send(kMsgSize, kSizeRestored, c.width | (c.height << 16));
+    EXPECT_EQ(recording_gl::CallsNamed("glViewport").at(0).Args, c.picture) << c.width << "x" << c.height;
+    EXPECT_EQ(recording_gl::CallsNamed("glScissor").at(0).Args, c.picture) << c.width << "x" << c.height;
+    EXPECT_EQ(recording_gl::CallsNamed("gluPerspective").at(0)[1], c.picture[2] / c.picture[3]);
+  }
+  DemoOptions.KeepAspect = false;
+}
+
+TEST_F(WindowProcTest, TheBarsAreClearedBlackWithoutDisturbingTheScenesState) {
+  ClearPictureBars();
+  EXPECT_TRUE(recording_gl::Calls().empty());  // nothing happens to a picture that fills the frame
+
+  DemoOptions.KeepAspect = true;
+  ClearPictureBars();
+  DemoOptions.KeepAspect = false;
+  const std::vector<std::string> expected = {"glPushAttrib", "glDisable", "glClearColor", "glClear", "glPopAttrib"};
+  EXPECT_EQ(recording_gl::Names(), expected);
+  EXPECT_EQ(recording_gl::CallsNamed("glClearColor")[0].Args, (std::vector<double>{0, 0, 0, 1}));
+}
+
+TEST_F(WindowProcTest, AnEscapeTapBetweenTwoFramesStillEndsTheShowOnce) {
+  MainWindow = &window_;
+  Keys = &keys_;
+  Running = true;
+  Send(kMsgKeyDown, 27);
+  Send(kMsgKeyUp, 27);  // released before the next frame looks
+  CheckEscape();
+  EXPECT_TRUE(QuitPosted());
+  EXPECT_FALSE(Running);
+
+  Running = true;
+  CheckEscape();  // the tap is used up
+  EXPECT_FALSE(QuitPosted());
+  EXPECT_TRUE(Running);
+  Send(kMsgKeyDown, 'A');
+  CheckEscape();
+  EXPECT_FALSE(QuitPosted());
 }
 
 TEST_F(WindowProcTest, ZeroHeightUsesHeightOneForTheAspect) {
