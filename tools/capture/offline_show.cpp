@@ -59,8 +59,12 @@ void OfflineShow::Step(bool fullSize, std::vector<std::int16_t>* audio) {
     }
   }
   ++frame_;
-  if (fullSize) glViewport(0, 0, width_, height_);
-  else glViewport(0, 0, std::max(1, width_ / kCheapDivisor), std::max(1, height_ / kCheapDivisor));
+  if (fullSize) {
+    const Rect area = PictureArea(width_, height_);
+    glViewport(area.Left, area.Top, area.Right - area.Left, area.Bottom - area.Top);
+  } else {
+    glViewport(0, 0, std::max(1, width_ / kCheapDivisor), std::max(1, height_ / kCheapDivisor));
+  }
   frameTime_ = DrawDemoFrame(&window_);
   inCreak_ = !MusicStarted;
   glFinish();

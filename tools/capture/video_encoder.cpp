@@ -1,6 +1,7 @@
 #include "tools/capture/video_encoder.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +20,9 @@ constexpr std::size_t kQueuedFrames = 3;
 // Starts ffmpeg with `args`; its standard input is a new pipe when `stdinPipe` is given.
 int SpawnFfmpeg(const std::vector<std::string>& args, int* stdinPipe) {
   std::vector<char*> argv;
-  std::vector<std::string> all = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"};
-  if (stdinPipe) all.erase(all.begin() + 4);  // it reads the frames from standard input
+  // -xerror: without it ffmpeg exits with 0 even when it could not finish its file (a full disk).
+  std::vector<std::string> all = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-xerror", "-nostdin", "-y"};
+  if (stdinPipe) all.erase(all.begin() + 5);  // it reads the frames from standard input
   all.insert(all.end(), args.begin(), args.end());
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -72,7 +74,7 @@ VideoEncoder::VideoEncoder(std::string path, int width, int height, int fps)
 }
 
 VideoEncoder::~VideoEncoder() {
-  if (writer_.joinable()) Finish({});
+  if (writer_.joinable()) Abort();
 }
 
 void VideoEncoder::Push(std::vector<std::uint8_t> rgb) {
@@ -101,8 +103,25 @@ void VideoEncoder::WriteFrames() {
   }
 }
 
-bool VideoEncoder::Finish(const std::vector<std::int16_t>& audio) {
-  if (!writer_.joinable()) return false;
+void VideoEncoder::StopWriter() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+    queue_.clear();
+    changed_.notify_all();
+  }
+  writer_.join();
+  close(pipe_);
+}
+
+void VideoEncoder::RemoveFiles(bool output) {
+  std::remove(videoOnly_.c_str());
+  std::remove(rawAudio_.c_str());
+  if (output) std::remove(path_.c_str());
+}
+
+std::string VideoEncoder::Finish(const std::vector<std::int16_t>& audio) {
+  if (!writer_.joinable()) return "ffmpeg was not running";
   {
     std::lock_guard lock(mutex_);
     closing_ = true;
@@ -110,16 +129,29 @@ bool VideoEncoder::Finish(const std::vector<std::int16_t>& audio) {
   }
   writer_.join();
   close(pipe_);
-  bool ok = WaitSucceeded(pid_) && !writeFailed_;
-  if (ok) {
-    std::ofstream(rawAudio_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(audio.data()), static_cast<std::streamsize>(audio.size() * 2));
-    ok = WaitSucceeded(SpawnFfmpeg({"-i", videoOnly_, "-f", "s16le", "-ar", "44100", "-ac", "2", "-i", rawAudio_,
-                                    "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-b:a", "192k",
-                                    "-movflags", "+faststart", path_},
-                                   nullptr));
+  std::string failure;
+  if (!WaitSucceeded(pid_) || writeFailed_) {
+    failure = "ffmpeg failed to encode the frames";
+  } else {
+    std::ofstream raw(rawAudio_, std::ios::binary);
+    raw.write(reinterpret_cast<const char*>(audio.data()), static_cast<std::streamsize>(audio.size() * 2));
+    raw.close();
+    if (raw.fail()) failure = "cannot write the sound to " + rawAudio_;
   }
-  std::remove(videoOnly_.c_str());
-  std::remove(rawAudio_.c_str());
-  return ok;
+  if (failure.empty() &&
+      !WaitSucceeded(SpawnFfmpeg({"-i",   videoOnly_, "-f",   "s16le", "-ar",       "44100",      "-ac",  "2",
+                                  "-i",   rawAudio_,  "-map", "0:v",   "-map",      "1:a",        "-c:v", "copy",
+                                  "-c:a", "aac",      "-b:a", "192k",  "-movflags", "+faststart", path_},
+                                 nullptr)))
+    failure = "ffmpeg failed to join the frames and the sound";
+  RemoveFiles(!failure.empty());
+  return failure;
+}
+
+void VideoEncoder::Abort() {
+  if (!writer_.joinable()) return;
+  kill(pid_, SIGKILL);
+  StopWriter();
+  WaitSucceeded(pid_);
+  RemoveFiles(true);
 }

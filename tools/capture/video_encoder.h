@@ -18,11 +18,16 @@ class VideoEncoder {
   bool Ok() const { return ok_; }
   void Push(std::vector<std::uint8_t> rgb);  // a frame, top row first; waits while the queue is full
   // Closes the video, joins it with the sound (interleaved 16-bit stereo at 44100 Hz) as H.264
-  // and AAC, and removes the intermediate files. False when ffmpeg failed.
-  bool Finish(const std::vector<std::int16_t>& audio);
+  // and AAC, and removes the intermediate files. Empty when the video is written; otherwise what
+  // failed, and no video is left.
+  std::string Finish(const std::vector<std::int16_t>& audio);
+  // Stops ffmpeg at once and removes whatever was written.
+  void Abort();
 
  private:
   void WriteFrames();
+  void StopWriter();
+  void RemoveFiles(bool output);
 
   std::string path_, videoOnly_, rawAudio_;
   int pid_ = -1;
