@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "render/music_time.h"
+#include "show/timeline.h"
 
 const char kCaptureUsage[] =
     "usage: trov-capture --at MS --out FILE.png [--size WxH] [--fps N] [--seed N] [--keep-aspect]\n"
@@ -38,6 +39,7 @@ const char kCaptureUsage[] =
 namespace {
 
 constexpr double kShowEnd = 864 * kSixteenth;
+constexpr int kTimelineEndRow = 6;  // TimelineRowFor's row from the end of the show on
 constexpr int kSampleRate = 44100;
 // The end of the show in samples of the music: 864 sixteenths of 750/7 ms.
 constexpr long long kShowEndSamples = 864LL * 750 * kSampleRate / 7000;
@@ -46,6 +48,13 @@ static_assert(kShowEndSamples * 7000 == 864LL * 750 * kSampleRate);
 std::string Ms(double ms) {
   char text[32];
   std::snprintf(text, sizeof text, "%.0f ms", ms);
+  return text;
+}
+
+// A time as the user gave it.
+std::string Given(double ms) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.10g ms", ms);
   return text;
 }
 
@@ -94,12 +103,12 @@ void CheckMoments(const CaptureOptions& o) {
   const double last = LastMomentDrawn(o.Fps);
   const std::string lastText = "the last moment drawn at " + std::to_string(o.Fps) + " fps is " + Ms(std::floor(last));
   if (o.Job == CaptureOptions::Task::At && o.At > last)
-    RefuseOptions("--at " + Ms(o.At) + " is past the show: " + lastText);
+    RefuseOptions("--at " + Given(o.At) + " is past the show: " + lastText);
   if (o.Job == CaptureOptions::Task::Sheet && SheetMoments(0).back() > last)
     RefuseOptions("--sheet needs a higher --fps: " + lastText);
   if (o.To && *o.To > kShowEnd)
-    RefuseOptions("--to " + Ms(*o.To) + " is past the show's end at " + Ms(std::floor(kShowEnd)));
-  if (o.From && *o.From > last) RefuseOptions("--from " + Ms(*o.From) + " is past the show: " + lastText);
+    RefuseOptions("--to " + Given(*o.To) + " is past the show's end at " + Ms(std::floor(kShowEnd)));
+  if (o.From && *o.From > last) RefuseOptions("--from " + Given(*o.From) + " is past the show: " + lastText);
   if (o.From && o.To && *o.From > *o.To) RefuseOptions("--from lies after --to");
 }
 
@@ -112,10 +121,15 @@ void RefuseOptions(const std::string& why) {
 
 double LastMomentDrawn(int fps) {
   // Frame k of the music lies floor(k * 44100 / fps) samples after the music's first frame, or
-  // one sample more, depending on where the frames stood against the samples when the music
-  // started. The last frame k that stays in front of the end either way:
-  const long long k = ((kShowEndSamples - 1) * fps - 1) / kSampleRate;
-  return static_cast<double>(k * kSampleRate / fps) * 1000.0 / kSampleRate;
+  // one sample later when frames do not fall on whole samples: that depends on where the frames
+  // stood when the music started. The last frame the timeline draws either way, reckoned as the
+  // show reckons its clock from the music's position:
+  const bool exact = kSampleRate % fps == 0;
+  const auto ms = [](long long samples) { return static_cast<double>(samples * 4) / (4.0 * kSampleRate) * 1000.0; };
+  for (long long k = kShowEndSamples * fps / kSampleRate + 1;; --k) {
+    const long long samples = k * kSampleRate / fps;
+    if (TimelineRowFor(ms(samples + (exact ? 0 : 1))) < kTimelineEndRow) return ms(samples);
+  }
 }
 
 std::vector<double> SheetMoments(double creakMs) {
