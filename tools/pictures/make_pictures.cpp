@@ -15,8 +15,13 @@ namespace {
 
 using namespace pictures;
 
+constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// Named after the size, as the build installs them into the icon theme.
+std::string DesktopIconFile(int size) { return "icon_" + std::to_string(size) + ".png"; }
+
 struct Output {
-  const char* file;
+  std::string file;
   int channels;
   std::function<Image()> make;
 };
@@ -46,7 +51,7 @@ int Run(int argc, char** argv) {
     if (title.width == 0) title = TitlePicture();
     return title;
   };
-  const std::vector<Output> outputs = {
+  std::vector<Output> outputs = {
       {"pole.png", 3, PolePicture},
       {"logo.png", 4, LogoPicture},
       {"wild_logo.png", 4, WildLogoPicture},
@@ -56,12 +61,15 @@ int Run(int argc, char** argv) {
       {"figure.png", 3, FigurePicture},
       {"dialog.png", 3, DialogPicture},
   };
+  // The desktop's icon, at the sizes of its hicolor theme.
+  for (int size : kDesktopIconSizes)
+    outputs.push_back({DesktopIconFile(size), 4, [size] { return IconImage(size); }});
   std::vector<SheetEntry> sheet;
   for (const Output& out : outputs) {
     if (!only.empty() && only != out.file) continue;
     const Image image = out.make();
     WriteImage(outdir + "/" + out.file, image, out.channels);
-    sheet.push_back({out.file, image});
+    if (!out.file.starts_with("icon_")) sheet.push_back({out.file, image});
   }
   if (only.empty() || only == "icon.ico") {
     const std::vector<uint8_t> icon = IconFile();

@@ -19,8 +19,9 @@ fail() {
   exit 1
 }
 
-# Waits until the file exists (or the tool has ended).
+# Waits until the file exists (or the tool has ended); without a file, for the show to load.
 wait_for() {
+  [ -n "$1" ] || { sleep 3; return 0; }
   for _ in $(seq 600); do
     [ -e "$1" ] && return 0
     kill -0 "$PID" 2>/dev/null || return 0
@@ -29,8 +30,8 @@ wait_for() {
 }
 
 stop_while_working() {
-  local signal=$1 mode=$2 out=$3 started=$4
-  shift 4
+  local signal=$1 mode=$2 started=$3
+  shift 3
   rm -rf "$WORK/out" && mkdir "$WORK/out"
   # A process group of its own, as a shell job has.
   setsid "$CAPTURE" "$@" >/dev/null 2>"$WORK/err" &
@@ -55,10 +56,10 @@ stop_while_working() {
 }
 
 for signal in TERM INT; do
-  stop_while_working $signal "--at" "" "$WORK/never" --at 92000 --fps 1000 --out "$WORK/out/x.png"
-  stop_while_working $signal "--sheet" "" "$WORK/never" --sheet "$WORK/out/sheet.png" --size 160x120
-  stop_while_working $signal "--video" "" "$WORK/out/v.mp4.video.mp4" --video "$WORK/out/v.mp4" --size 160x120
-  stop_while_working $signal "--bench" "" "$WORK/never" --bench --size 160x120
+  stop_while_working $signal "--at" "" --at 92000 --fps 1000 --out "$WORK/out/x.png"
+  stop_while_working $signal "--sheet" "" --sheet "$WORK/out/sheet.png" --size 160x120
+  stop_while_working $signal "--video" "$WORK/out/v.mp4.video.mp4" --video "$WORK/out/v.mp4" --size 160x120
+  stop_while_working $signal "--bench" "" --bench --size 160x120
 done
 
 # A video whose writing fails: the tool says so, exits 1, says nothing of "wrote", leaves nothing.
