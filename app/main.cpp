@@ -1,4 +1,5 @@
 // The program entry: the command line, the setup dialog, then the show.
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -40,8 +41,11 @@ void SettleWithoutDialog(const CommandLine& line) {
   settings->VerticalSync = !line.NoVerticalSync;
   settings->Windowed = line.Windowed.value_or(false);
   if (!line.Mode && !TakeListedMode(FillModeList(PlatformDisplay(), *settings), settings)) {
-    if (!settings->Windowed)
-      std::fprintf(stderr, "trov: %s; playing in a window\n", EmptyModeListReason(PlatformDisplay()));
+    if (!settings->Windowed) {
+      std::string why = EmptyModeListReason(PlatformDisplay());
+      why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+      std::fprintf(stderr, "trov: %s; playing in a window\n", why.c_str());
+    }
     settings->Windowed = true;
   }
   VorklanDemoSetup = settings;

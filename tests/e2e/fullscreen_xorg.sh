@@ -1,6 +1,7 @@
 # The show's own full-screen path without the dialog, on a display whose modes really switch
 # (Xorg's dummy driver, desktop 1280 x 1024): the desktop mode comes back after each way out, and
-# a mode the display does not list is refused with a message box and the show runs windowed.
+# a mode the display does not list is refused with a message box and the show runs windowed; an
+# Escape pressed while the show loads ends it at its first frame, the desktop mode restored.
 source "$(dirname "$0")/lib.sh"
 
 start_dummy_xorg
@@ -17,6 +18,16 @@ for way in Escape close; do
   [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after $way"
   wait_mode "$DESKTOP_MODE" 10
 done
+
+step "trov --no-dialog --mode 800x600@60: full screen at once; Escape while it loads ends it"
+start_program "$TROV" --no-dialog --mode 800x600@60
+SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
+wait_mode "800x600@60" 30
+xdotool windowfocus --sync "$SHOW_WINDOW"
+xdotool key Escape
+wait_exit 60
+[ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after Escape during loading"
+wait_mode "$DESKTOP_MODE" 10
 
 step "1152 x 864 is not among the display's modes"
 start_program "$SHOW" 1152 864 32 60

@@ -93,8 +93,7 @@ keys_to() {
   done
 }
 
-# The show reads Escape once per frame and not while it loads, so hold the key down each time
-# until the program ends.
+# Presses Escape the way an impatient person does, again and again until the program ends.
 hold_escape_until_exit() {
   local window=$1 timeout=$2 deadline=$((SECONDS + $2))
   while kill -0 "$PROGRAM_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do

@@ -1,6 +1,7 @@
 // What the end-to-end tests need to see of an X display and to do to it that xdotool cannot:
 // find windows by title (also UTF-8 titles), ask a window to close as a window manager would,
-// read the display mode, judge how bright a window looks, and watch for a window to appear.
+// read the display mode, judge how bright a window (or a part of it) looks, and watch for a window
+// to appear.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -93,11 +94,18 @@ double Channel(unsigned long pixel, unsigned long mask) {
   return static_cast<double>((pixel & mask) >> shift) * 255.0 / static_cast<double>(mask >> shift);
 }
 
-// Mean luminance of the window's pixels, 0 to 255.
-int Brightness(Display* display, Window window) {
+// Mean luminance of the window's pixels, or of a rectangle of them, 0 to 255.
+int Brightness(Display* display, Window window, char** rectangle) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes)) return 1;
-  XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  int x = 0, y = 0, width = attributes.width, height = attributes.height;
+  if (rectangle) {
+    x = std::atoi(rectangle[0]);
+    y = std::atoi(rectangle[1]);
+    width = std::atoi(rectangle[2]);
+    height = std::atoi(rectangle[3]);
+  }
+  XImage* image = XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
   if (!image) return 1;
   double sum = 0;
   for (int y = 0; y < image->height; ++y) {
@@ -141,7 +149,8 @@ int Watch(Display* display, const char* title, double seconds) {
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 int Usage() {
-  std::fputs("usage: x11_probe find TITLE | close WINDOW | mode | brightness WINDOW | watch TITLE SECONDS\n", stderr);
+  std::fputs("usage: x11_probe find TITLE | close WINDOW | mode | brightness WINDOW [X Y W H] | watch TITLE SECONDS\n",
+             stderr);
   return 2;
 }
 
@@ -160,7 +169,8 @@ int main(int argc, char** argv) {
   if (command == "find" && argc == 3) result = Find(display, argv[2]);
   else if (command == "close" && argc == 3) result = Close(display, std::strtoul(argv[2], nullptr, 0));
   else if (command == "mode" && argc == 2) result = Mode(display);
-  else if (command == "brightness" && argc == 3) result = Brightness(display, std::strtoul(argv[2], nullptr, 0));
+  else if (command == "brightness" && (argc == 3 || argc == 7))
+    result = Brightness(display, std::strtoul(argv[2], nullptr, 0), argc == 7 ? argv + 3 : nullptr);
   else if (command == "watch" && argc == 4) result = Watch(display, argv[2], std::atof(argv[3]));
   else result = Usage();
   XCloseDisplay(display);

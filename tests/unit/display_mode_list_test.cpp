@@ -186,6 +186,10 @@ TEST_F(DisplayModeListTest, PreselectsTheLastMatchingRowElseTheFirst) {
       {"no row at the wanted refresh", {{800, 600, 32, 60}, {1024, 768, 32, 75}}, kPreset, 0},
       {"no row at the wanted depth", {{800, 600, 32, 60}, {1024, 768, 16, 60}}, kPreset, 0},
       {"no rows at all", {}, kPreset, 0},
+      {"any refresh when none is wanted: the last at that size and depth",
+       {{1024, 768, 32, 60}, {1024, 768, 32, 75}, {1024, 768, 16, 85}},
+       Wanted(1024, 768, 32, 0),
+       1},
   };
   for (const PreselectionCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -193,6 +197,43 @@ TEST_F(DisplayModeListTest, PreselectsTheLastMatchingRowElseTheFirst) {
     FakeDisplay display;
     display.Offers(c.Offered);
     EXPECT_EQ(FillModeList(display, c.Wanted), c.Expected);
+  }
+}
+
+TEST_F(DisplayModeListTest, DemoTakesTheRowsModeOrNothingFromAnEmptyList) {
+  FakeDisplay display;
+  display.Offers({{800, 600, 16, 75}});
+  const int row = FillModeList(display, kPreset);
+  LaunchSettings settings = kPreset;
+  ASSERT_TRUE(TakeListedMode(row, &settings));
+  EXPECT_EQ(Mode({std::uint32_t(settings.Width), std::uint32_t(settings.Height), std::uint32_t(settings.BitsPerPixel),
+                  std::uint32_t(settings.RefreshRate)}),
+            Mode({800, 600, 16, 75}));
+  settings = kPreset;
+  EXPECT_FALSE(TakeListedMode(1, &settings));
+  EXPECT_FALSE(TakeListedMode(-1, &settings));
+  EXPECT_EQ(settings.Width, 1024);  // left as it was
+}
+
+TEST_F(DisplayModeListTest, AnEmptyListIsExplainedByWhatTheDisplayReported) {
+  struct Case {
+    std::vector<DisplaySettings> Enumerated;
+    std::vector<Mode> Accepted;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {{}, {}, "The display lists no modes"},
+      {{Settings({1280, 1024, 32, 0})}, {{1280, 1024, 32, 0}}, "The display reports no refresh rate"},  // Xvfb
+      {{Settings({1280, 1024, 32, 60})}, {}, "The display refuses every full-screen mode"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    FakeDisplay display;
+    display.Enumerated = c.Enumerated;
+    display.Accepted = c.Accepted;
+    FillModeList(display, kPreset);
+    EXPECT_EQ(DisplayModeCount, 0) << c.Expected;
+    EXPECT_STREQ(EmptyModeListReason(display), c.Expected);
   }
 }
 
