@@ -41,18 +41,19 @@ wait_exit 10
 [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after the toggle signals and Escape"
 expect_show_never_opened  # a toggle with no show to switch changes nothing
 
-step "--no-dialog --windowed --mode 1280x720 --keep-aspect --mute: the logo 4:3 between black bars"
-start_program "$TROV" --no-dialog --windowed --mode 1280x720 --keep-aspect --mute
+step "--no-dialog --windowed --mode 1024x576 --keep-aspect --mute: the logo 4:3 between black bars"
+start_program "$TROV" --no-dialog --windowed --mode 1024x576 --keep-aspect --mute
 SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
-[ "$(xdotool getwindowgeometry "$SHOW_WINDOW" | awk '/Geometry/ { print $2 }')" == 1280x720 ] ||
-  fail "the window is not 1280 x 720: $(xdotool getwindowgeometry "$SHOW_WINDOW")"
+[ "$(xdotool getwindowgeometry "$SHOW_WINDOW" | awk '/Geometry/ { print $2 }')" == 1024x576 ] ||
+  fail "the window is not 1024 x 576: $(xdotool getwindowgeometry "$SHOW_WINDOW")"
 deadline=$((SECONDS + 240))
-until [ "$("$PROBE" brightness "$SHOW_WINDOW" 200 0 880 720)" -gt 240 ]; do
+# The picture is 768 x 576 in the middle, a bar of 128 pixels on either side.
+until [ "$("$PROBE" brightness "$SHOW_WINDOW" 140 0 744 576)" -gt 240 ]; do
   kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the show ended by itself"
   [ $SECONDS -lt $deadline ] || fail "the picture never turned white"
   sleep 0.5
 done
-for bar in "0 0 150 720" "1130 0 150 720"; do
+for bar in "0 0 120 576" "904 0 120 576"; do
   # shellcheck disable=SC2086
   [ "$("$PROBE" brightness "$SHOW_WINDOW" $bar)" -lt 5 ] || fail "the bar at $bar is not black"
 done
