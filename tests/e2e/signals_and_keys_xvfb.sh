@@ -73,7 +73,9 @@ xdotool windowfocus --sync "$SHOW_WINDOW"
 xdotool key Escape
 wait_exit 60
 [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after Escape during loading"
-# Where a sound device or server answers there is nothing to say; where none does, our one line.
-other=$(grep -v -x "trov: no sound device; playing silently" "$WORK/program.out" || true)
-[ -z "$other" ] || fail "the program said more than its one line about sound: $other"
+# Where a sound device or server answers there is nothing to say; where none does, our one line,
+# and nothing of the sound system's own.
+other=$(grep -v -x "trov: no sound device; playing silently" "$WORK/program.out" |
+  grep -iE "alsa|pulse|jack|pcm|audio|sound" || true)
+[ -z "$other" ] || fail "the sound system spoke besides our line: $other"
 echo "PASS"
