@@ -20,6 +20,18 @@ for way in Escape Die close; do
   expect_show_never_opened
 done
 
+step "the dialog carries the program's class and icon; with no mode to offer, Demo! starts a window"
+open_dialog
+[[ "$("$PROBE" class "$DIALOG")" == "trov "* ]] || fail "the dialog's class is $("$PROBE" class "$DIALOG")"
+"$PROBE" icons "$DIALOG" | grep -qx 32x32 || fail "the dialog offers no 32 x 32 icon: $("$PROBE" icons "$DIALOG")"
+# Xvfb reports no refresh rate, so the list is empty and the show must open a window.
+keys_to "$DIALOG" Return
+SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
+! window_shown Error || fail "the show tried full screen"
+kill -TERM "$PROGRAM_PID"
+wait_exit 60
+[ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after SIGTERM in the show"
+
 step "Enter starts the show"
 open_dialog
 keys_to "$DIALOG" Return

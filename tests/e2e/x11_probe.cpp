@@ -1,5 +1,6 @@
 // What the end-to-end tests need to see of an X display and to do to it that xdotool cannot:
-// find windows by title (also UTF-8 titles), ask a window to close as a window manager would,
+// find windows by title (also UTF-8 titles), ask a window to close as a window manager would, read
+// its class and icon sizes,
 // read the display mode, judge how bright a window (or a part of it) looks, and watch for a window
 // to appear.
 #include <X11/Xatom.h>
@@ -120,6 +121,32 @@ int Brightness(Display* display, Window window, char** rectangle) {
   return 0;
 }
 
+// The window's class hint: its instance name and class.
+int Class(Display* display, Window window) {
+  XClassHint hint{};
+  if (!XGetClassHint(display, window, &hint)) return 1;
+  std::printf("%s %s\n", hint.res_name, hint.res_class);
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return 0;
+}
+
+// The sizes of the icons the window offers the window manager, one WIDTHxHEIGHT a line.
+int Icons(Display* display, Window window) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 24, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) != Success || !data)
+    return 1;
+  const long* values = reinterpret_cast<const long*>(data);
+  for (unsigned long at = 0; at + 2 <= count; at += 2 + values[at] * values[at + 1])
+    std::printf("%ldx%ld\n", values[at], values[at + 1]);
+  XFree(data);
+  return 0;
+}
+
 // Waits until a window with the title is mapped: exit 0 at once when it is, 1 after the timeout.
 int Watch(Display* display, const char* title, double seconds) {
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
@@ -149,7 +176,8 @@ int Watch(Display* display, const char* title, double seconds) {
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 int Usage() {
-  std::fputs("usage: x11_probe find TITLE | close WINDOW | mode | brightness WINDOW [X Y W H] | watch TITLE SECONDS\n",
+  std::fputs("usage: x11_probe find TITLE | close WINDOW | mode | class WINDOW | icons WINDOW | brightness WINDOW [X Y W H] | "
+      "watch TITLE SECONDS\n",
              stderr);
   return 2;
 }
@@ -169,6 +197,8 @@ int main(int argc, char** argv) {
   if (command == "find" && argc == 3) result = Find(display, argv[2]);
   else if (command == "close" && argc == 3) result = Close(display, std::strtoul(argv[2], nullptr, 0));
   else if (command == "mode" && argc == 2) result = Mode(display);
+  else if (command == "class" && argc == 3) result = Class(display, std::strtoul(argv[2], nullptr, 0));
+  else if (command == "icons" && argc == 3) result = Icons(display, std::strtoul(argv[2], nullptr, 0));
   else if (command == "brightness" && (argc == 3 || argc == 7))
     result = Brightness(display, std::strtoul(argv[2], nullptr, 0), argc == 7 ? argv + 3 : nullptr);
   else if (command == "watch" && argc == 4) result = Watch(display, argv[2], std::atof(argv[3]));
