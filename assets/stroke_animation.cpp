@@ -28,6 +28,17 @@ std::uint32_t ScanFrames(MemoryStream& stream, std::uint32_t dataOffset, OnFrame
   }
 }
 
+// The renderer takes every word below -2 as a point's x and the word after it as its y, unread
+// for what it is: a lone x before a -2 or -1 would pair across the stroke or the frame's end and
+// send the renderer past the frame's offsets and the data.
+void CheckPoints(MemoryStream& stream, const std::vector<std::uint32_t>& frameStart) {
+  stream.Seek(frameStart.front());
+  while (stream.Position() < frameStart.back()) {
+    if (stream.ReadWord() < StrokeBreak && stream.ReadWord() >= StrokeBreak)
+      throw StrokeDataError("stroke animation: a point without its y");
+  }
+}
+
 }  // namespace
 
 void LoadStrokeAnimation(PunktRita& anim, const char* name) {
@@ -51,6 +62,7 @@ void IndexStrokeAnimation(PunktRita& anim) {
   std::int32_t k = 0;
   const std::uint32_t end = ScanFrames(stream, dataOffset, [&](std::uint32_t start) { anim.FrameStart[++k] = start; });
   anim.FrameStart[anim.LastFrame + 1] = end - 4;
+  CheckPoints(stream, anim.FrameStart);
 
   Randomizer& jitter = anim.Jitter;
   jitter.Offsets.resize(anim.LastFrame + 1);

@@ -57,6 +57,7 @@ struct PunktRita {
   Randomizer Jitter;
 };
 
-// Throws ResourceNotFound for an unknown name and StrokeDataError for malformed data.
+// Throws ResourceNotFound for an unknown name and StrokeDataError for malformed data: no closing
+// words, a data offset outside the data, or a point whose x has no y.
 void LoadStrokeAnimation(PunktRita& anim, const char* name);
 void IndexStrokeAnimation(PunktRita& anim);

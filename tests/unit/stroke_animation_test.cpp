@@ -59,6 +59,9 @@ TEST(IndexStrokeAnimation, MalformedDataIsAnErrorNeverAReadOutside) {
       {"data offset at the end", StrokeBytes(4, 4, {1, 1, -1, -1}, 48)},
       {"negative data offset", StrokeBytes(4, 4, {1, 1, -1, -1}, -4)},
       {"header only", std::vector<std::uint8_t>(10, 0)},
+      {"lone x before a frame end", StrokeBytes(4, 4, {1, 1, 2, -1, 3, 3, -1, -1})},
+      {"lone x before a stroke break", StrokeBytes(4, 4, {1, -2, 2, 2, -1, -1})},
+      {"lone x ending the last frame", StrokeBytes(4, 4, {1, 1, -1, 2, -1, -1})},
   };
   for (const Case& c : cases) {
     PunktRita anim;
