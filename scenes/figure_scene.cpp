@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "assets/show_assets.h"
 #include "render/music_time.h"
 #include "render/stroke_renderer.h"
@@ -11,6 +13,11 @@ namespace {
 
 constexpr double Q = kSixteenth;
 constexpr int kFanStepsPerEdge = 30;
+constexpr int kLastFigureFrame = 4;
+
+// The scene shows frames 0 to 4 only; a value a hair under a whole number can round up on its
+// way here (at exactly 116 sixteenths f - 1 wraps to 5.0).
+int FigureFrame(double f) { return std::min(kLastFigureFrame, static_cast<int>(f)); }
 
 struct FanDepths {
   double Rim, Centre;
@@ -53,14 +60,14 @@ void SceneFigure(double timeStep) {
   glTranslatef(0, 0, -5);
   glLineWidth(1.3f);
   const double f = WrapPeriod(MusicTime, Sixteenths(5)) / Q;
-  DrawStrokeAnimation(FigureAnim, static_cast<int>(f), 100000000, 4.0, {1, 1, 1, 1}, 1.0, 5.0, timeStep, true);
+  DrawStrokeAnimation(FigureAnim, FigureFrame(f), 100000000, 4.0, {1, 1, 1, 1}, 1.0, 5.0, timeStep, true);
 
   // The trail: the three previous frames, fainter and thinner; only the main layer moves the
   // jitter countdown.
   glLineWidth(0.9f);
   constexpr double kTrailAlpha[] = {0.4, 0.3, 0.2};
   for (int k = 1; k <= 3; ++k) {
-    const int frame = static_cast<int>(WrapPeriod(f - k, 5));
+    const int frame = FigureFrame(WrapPeriod(f - k, 5));
     DrawStrokeAnimation(FigureAnim, frame, 10000000, 4.0, {1, 1, 1, kTrailAlpha[k - 1]}, 1.0, 5.0, 0, true);
   }
   glLineWidth(1);

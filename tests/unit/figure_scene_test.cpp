@@ -102,6 +102,9 @@ TEST_F(FigureScene, TrailShowsTheThreePreviousFramesWrappingPastZero) {
   const Case cases[] = {
       {113.5 * Q, {3, 2, 1, 0}},  {114.5 * Q, {4, 3, 2, 1}}, {115.5 * Q, {0, 4, 3, 2}}, {116.5 * Q, {1, 0, 4, 3}},
       {116.01 * Q, {1, 0, 4, 3}}, {116.99 * Q, {1, 0, 4, 3}}, {117.5 * Q, {2, 1, 0, 4}}, {159.5 * Q, {4, 3, 2, 1}},
+      // f lands a hair under 1 here: f - 1 wraps to 5.0, held at the last frame, 4; f - 2 rounds
+      // to -1 and wraps to 4 as well.
+      {Sixteenths(116), {0, 4, 4, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Time / Q);
