@@ -89,19 +89,23 @@ bool ReadFile(const char* path, std::vector<std::uint8_t>* bytes) {
   return true;
 }
 
-bool LoadDecoder(const char* name, bool fromResource, PngDecoder* png) {
-  std::vector<std::uint8_t> fileBytes;
-  std::span<const std::uint8_t> bytes;
-  if (fromResource) {
-    try {
-      bytes = FindDataResource(name);
-    } catch (const ResourceNotFound&) {
-      return false;
-    }
-  } else {
-    if (!ReadFile(name, &fileBytes)) return false;
-    bytes = fileBytes;
+// The bytes of a resource, or of a file read into `fileBytes`; false when there are none.
+bool FindPngBytes(const char* name, bool fromResource, std::vector<std::uint8_t>* fileBytes,
+                  std::span<const std::uint8_t>* bytes) {
+  if (!fromResource) {
+    if (!ReadFile(name, fileBytes)) return false;
+    *bytes = *fileBytes;
+    return true;
   }
+  try {
+    *bytes = FindDataResource(name);
+    return true;
+  } catch (const ResourceNotFound&) {
+    return false;
+  }
+}
+
+bool LoadDecoder(std::span<const std::uint8_t> bytes, PngDecoder* png) {
   DecodeScratch scratch;
   if (!DecodePng(bytes, png, &scratch)) return false;
   if (png->ColorType == PNG_COLOR_TYPE_RGB || png->ColorType == PNG_COLOR_TYPE_RGB_ALPHA)
@@ -126,6 +130,12 @@ std::vector<std::uint8_t> TextureBuffer(const PngDecoder& png, unsigned bytesPer
   return buffer;
 }
 
+bool CannotLoad(const char* name) {
+  const std::string text = std::string("Couldn't load PNG - \"") + name + "\"";
+  ShowMessageBox(nullptr, text.c_str(), "BMP Unit", kMessageBoxOk);
+  return false;
+}
+
 }  // namespace
 
 std::uint32_t PngPixelRGB(const PngDecoder& png, std::uint32_t x, std::uint32_t y) {
@@ -142,12 +152,15 @@ void LoadTexture(const char* name, std::uint32_t& texture, bool fromResource) {
 }
 
 bool LoadPngTexture(const char* name, std::uint32_t& texture, bool fromResource) {
+  std::vector<std::uint8_t> fileBytes;
+  std::span<const std::uint8_t> bytes;
+  return FindPngBytes(name, fromResource, &fileBytes, &bytes) ? LoadPngTexture(bytes, name, texture)
+                                                              : CannotLoad(name);
+}
+
+bool LoadPngTexture(std::span<const std::uint8_t> bytes, const char* name, std::uint32_t& texture) {
   PngDecoder png;
-  if (!LoadDecoder(name, fromResource, &png)) {
-    const std::string text = std::string("Couldn't load PNG - \"") + name + "\"";
-    ShowMessageBox(nullptr, text.c_str(), "BMP Unit", kMessageBoxOk);
-    return false;
-  }
+  if (!LoadDecoder(bytes, &png)) return CannotLoad(name);
   const auto w = static_cast<std::uint16_t>(png.Width), h = static_cast<std::uint16_t>(png.Height);
   if (png.ColorType == PNG_COLOR_TYPE_RGB_ALPHA) texture = CreateTexture(w, h, GL_RGBA, TextureBuffer(png, 4).data());
   else if (png.ColorType == PNG_COLOR_TYPE_RGB) texture = CreateTexture(w, h, GL_RGB, TextureBuffer(png, 3).data());
