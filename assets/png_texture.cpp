@@ -32,6 +32,20 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
 void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void IgnoreWarning(png_structp, png_const_charp) {}
 
+// Textures take sides of 16 bits; the show's images are 1024 pixels a side at most.
+constexpr std::uint32_t kMaxSide = 65535;
+constexpr std::uint64_t kMaxPixels = 4096 * 4096;
+// Deflate expands its input at most 1032 times.
+constexpr std::uint64_t kMaxInflation = 1032;
+
+// Checked before anything is allocated for the pixels: a header may declare any size, but rows
+// that the compressed bytes present could never hold are damaged data.
+bool FitsInTheBytes(png_structp png, png_infop info, std::size_t byteCount) {
+  const std::uint64_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+  const std::uint64_t filteredRows = (png_get_rowbytes(png, info) + std::uint64_t{1}) * height;
+  return width * height <= kMaxPixels && filteredRows <= kMaxInflation * byteCount;
+}
+
 // Work space of one decode, owned by the caller so that libpng's error jump skips no destructor.
 struct DecodeScratch {
   std::vector<std::uint8_t> Pixels;
@@ -50,9 +64,11 @@ bool DecodePng(std::span<const std::uint8_t> bytes, PngDecoder* out, DecodeScrat
     return false;
   }
   png_set_read_fn(png, &reader, ReadFromMemory);
+  png_set_user_limits(png, kMaxSide, kMaxSide);
   png_read_info(png, info);
   out->Width = png_get_image_width(png, info);
   out->Height = png_get_image_height(png, info);
+  if (!FitsInTheBytes(png, info, bytes.size())) png_error(png, "image larger than its data or than a texture");
   out->ColorType = png_get_color_type(png, info);
   // Every image is decoded in full, so damaged data shows as an error whatever the colour type.
   png_set_strip_16(png);

@@ -44,6 +44,40 @@ std::string WritePng(const std::string& name, int width, int height, int colourT
   return path;
 }
 
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::uint32_t Crc32(const std::vector<std::uint8_t>& data) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (std::uint8_t b : data) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+// A PNG whose header declares width x height RGB pixels over four bytes of image data.
+std::vector<std::uint8_t> DeclaredOnlyPng(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&bytes](const char* type, std::vector<std::uint8_t> data) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(data.size() >> shift));
+    data.insert(data.begin(), type, type + 4);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    const std::uint32_t crc = Crc32(data);
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(crc >> shift));
+  };
+  std::vector<std::uint8_t> header;
+  for (std::uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<std::uint8_t>(v >> shift));
+  header.insert(header.end(), {8, PNG_COLOR_TYPE_RGB, 0, 0, 0});
+  chunk("IHDR", header);
+  chunk("IDAT", {0x78, 0xDA, 0x63, 0x60, 0x60, 0x60, 0x00, 0x00, 0x00, 0x04, 0x00, 0x01});
+  chunk("IEND", {});
+  return bytes;
+}
+
 class PngTextureTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -139,6 +173,43 @@ TEST_F(PngTextureTest, UnloadableNamesShowTheNameInQuotesAndLeaveTheVariable) {
     EXPECT_EQ(g_boxes[0].Caption, "BMP Unit");
   }
   EXPECT_EQ(recording_gl::Count("glGenTextures"), 0u);
+}
+
+// Sizes come from the header; the loader weighs them against a texture's limits and against the
+// bytes present before it allocates anything. (Allocating first showed as gigabytes and seconds
+// spent, or as an uncaught bad_alloc; ASan here stops any single allocation of a gigabyte.)
+TEST_F(PngTextureTest, SizesPastATextureOrPastTheDataAreRefused) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"20000 x 20000 declared in 69 bytes", DeclaredOnlyPng(20000, 20000)},
+      {"1000000 x 1000000 declared", DeclaredOnlyPng(1000000, 1000000)},
+      {"65537 x 1, every row present", ReadBytes(WritePng("wide", 65537, 1, PNG_COLOR_TYPE_RGB, 8,
+                                                          std::vector<std::uint8_t>(3 * 65537, 9)))},
+      {"1 x 65537, every row present", ReadBytes(WritePng("tall", 1, 65537, PNG_COLOR_TYPE_RGB, 8,
+                                                          std::vector<std::uint8_t>(3 * 65537, 9)))},
+  };
+  ASSERT_EQ(cases[0].bytes.size(), 69u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_boxes.clear();
+    std::uint32_t texture = 5;
+    EXPECT_FALSE(LoadPngTexture(c.bytes, "PNG_BIG", texture));
+    EXPECT_EQ(texture, 5u);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].Text, "Couldn't load PNG - \"PNG_BIG\"");
+  }
+  EXPECT_EQ(recording_gl::Count("glTexImage2D"), 0u);
+
+  // The widest texture there is still loads at its full width.
+  std::uint32_t texture = 0;
+  EXPECT_TRUE(LoadPngTexture(ReadBytes(WritePng("widest", 65535, 1, PNG_COLOR_TYPE_RGB, 8,
+                                                 std::vector<std::uint8_t>(3 * 65535, 9))),
+                             "PNG_WIDEST", texture));
+  ASSERT_EQ(recording_gl::Count("glTexImage2D"), 1u);
+  EXPECT_EQ(recording_gl::CallsNamed("glTexImage2D")[0][3], 65535);
 }
 
 }  // namespace
