@@ -45,7 +45,8 @@ bool SoundFree();  // closes the output and frees every channel
 // it would wrap around. Always rendered at 44100 Hz: `sampleRate` is unused. The bytes are copied.
 SoundHandle SoundMusicLoad(const void* data, std::uint32_t length, std::uint32_t flags,
                            std::uint32_t sampleRate);
-// A RIFF WAVE (PCM, 8 or 16 bit, mono or stereo; converted once, the bytes may go afterwards) or
+// A RIFF WAVE (PCM, 8 or 16 bit, mono or stereo, 1000 to 384000 Hz, up to an hour long; converted
+// once, the bytes may go afterwards) or
 // an MP3 (decoded while it plays, read in place: the bytes must stay valid while the stream
 // exists). With kSoundStreamPrescan the MP3 is scanned once, so its length is exact even without
 // a LAME tag, and its end is heard the moment its last frame is.

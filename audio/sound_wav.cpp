@@ -11,6 +11,13 @@
 
 namespace {
 
+// Rates a WAV is taken at. Each input frame becomes 44100 / rate output frames, so below this a
+// few bytes would ask for gigabytes; above it each output frame would weigh thousands of inputs.
+constexpr std::uint32_t kMinRate = 1000;
+constexpr std::uint32_t kMaxRate = 384000;
+// The sound is converted once and held whole: an hour of it at most.
+constexpr std::uint64_t kMaxOutputFrames = 3600ull * kSoundOutputRate;
+
 struct WavFormat {
   std::uint16_t channels;
   std::uint32_t rate;
@@ -42,12 +49,17 @@ std::optional<WavFormat> ParseWav(std::span<const std::uint8_t> bytes) {
       format->samples = bytes.subspan(offset + 8, size);
       const bool supported = (format->channels == 1 || format->channels == 2) &&
                              (format->bitsPerSample == 8 || format->bitsPerSample == 16) &&
-                             format->rate > 0;
+                             format->rate >= kMinRate && format->rate <= kMaxRate;
       return supported ? format : std::nullopt;
     }
     offset += 8 + size + (size & 1);
   }
   return std::nullopt;
+}
+
+// Whole frames of the data present; a byte left over is dropped.
+std::uint64_t FrameCount(const WavFormat& format) {
+  return format.samples.size() / (format.bitsPerSample / 8) / format.channels;
 }
 
 std::vector<std::int16_t> SixteenBitSamples(const WavFormat& format) {
@@ -100,9 +112,10 @@ std::unique_ptr<SoundSource> OpenWavSource(const void* data, std::uint32_t lengt
   if (data == nullptr) return nullptr;
   const auto format = ParseWav({static_cast<const std::uint8_t*>(data), length});
   if (!format) return nullptr;
-  const std::vector<std::int16_t> samples = SixteenBitSamples(*format);
-  const std::uint64_t lengthFrames = samples.size() / format->channels;
+  const std::uint64_t lengthFrames = FrameCount(*format);
   const std::uint64_t outputFrames = (lengthFrames * kSoundOutputRate + format->rate / 2) / format->rate;
+  if (outputFrames > kMaxOutputFrames) return nullptr;
+  const std::vector<std::int16_t> samples = SixteenBitSamples(*format);
   return std::make_unique<WavSource>(
       ResampleToStereo(samples, format->channels, format->rate, kSoundOutputRate, outputFrames), format->rate,
       lengthFrames);

@@ -59,17 +59,37 @@ TEST(SoundHandles, NoHandleAndFreedHandlesFail) {
 
 TEST(SoundHandles, BadBytesGiveNoHandle) {
   SoundSession session(true);
-  const Bytes noise(4000, 0x5A);
   Bytes truncatedWav = MakeWav(8000, 1, 16, SquareWave(800, 1, 20, 1000));
   truncatedWav.resize(30);  // cut inside the format chunk
   Bytes floatWav = MakeWav(8000, 1, 16, SquareWave(800, 1, 20, 1000));
   floatWav[20] = 3;  // IEEE float, which is not read
-  for (const Bytes* bytes : std::initializer_list<const Bytes*>{&noise, &truncatedWav, &floatWav}) {
-    EXPECT_EQ(SoundStreamCreate(bytes->data(), static_cast<std::uint32_t>(bytes->size()), 0), 0u);
-    EXPECT_EQ(SoundMusicLoad(bytes->data(), static_cast<std::uint32_t>(bytes->size()), 0, 0), 0u);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  // A WAV is converted whole when it is opened: its rate and length decide what that costs.
+  const Case cases[] = {
+      {"noise", Bytes(4000, 0x5A)},
+      {"WAV cut inside its format", truncatedWav},
+      {"float WAV", floatWav},
+      {"WAV at 1 Hz", MakeWav(1, 1, 16, SquareWave(1000, 1, 20, 1000))},
+      {"WAV at 999 Hz", MakeWav(999, 1, 16, SquareWave(100, 1, 20, 1000))},
+      {"WAV at 384001 Hz", MakeWav(384001, 2, 16, SquareWave(1000, 2, 20, 1000))},
+      {"WAV of more than an hour", MakeWav(1000, 1, 8, SquareWave(3600 * 1000 + 1, 1, 20, 1000))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SoundStreamCreate(c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size()), 0), 0u);
+    EXPECT_EQ(SoundMusicLoad(c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size()), 0, 0), 0u);
   }
   EXPECT_EQ(SoundStreamCreate(nullptr, 100, 0), 0u);
   EXPECT_EQ(SoundMusicLoad(nullptr, 100, 0, 0), 0u);
+
+  // The ends of the range of rates still open.
+  for (const std::uint32_t rate : {1000u, 384000u}) {
+    const Bytes wav = MakeWav(rate, 1, 16, SquareWave(500, 1, 20, 1000));
+    EXPECT_NE(SoundStreamCreate(wav.data(), static_cast<std::uint32_t>(wav.size()), 0), 0u) << rate;
+  }
 }
 
 TEST(SoundHandles, NothingWorksBeforeInitOrTwice) {
