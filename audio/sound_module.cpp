@@ -74,7 +74,8 @@ class ModuleSource final : public SoundSource {
       return false;
     }
     xmp_get_frame_info(context_, &frame_);
-    if (!loop_ && frame_.loop_count > 0) {
+    // A tick of no frames (a module without tempo, say) is followed only by more of them.
+    if ((!loop_ && frame_.loop_count > 0) || frame_.buffer_size < 4) {
       ended_ = true;
       return false;
     }

@@ -50,6 +50,28 @@ TEST(SoundModule, PlaysOnceWithoutTheLoopFlagAndLoopsWithIt) {
   }
 }
 
+// A module without channels whose orders name a pattern it lacks: libxmp plays it as ticks of no
+// sound, for ever. The module ends there rather than hold the mixer.
+TEST(SoundModule, ATickWithoutSoundEndsTheModule) {
+  Bytes xm = MakeXm();
+  xm.resize(60 + 276);  // the header and order table alone
+  auto put16 = [&xm](std::size_t at, std::uint16_t v) {
+    xm[at] = static_cast<std::uint8_t>(v);
+    xm[at + 1] = static_cast<std::uint8_t>(v >> 8);
+  };
+  put16(64, 2);  // song length
+  put16(68, 0);  // channels
+  put16(70, 0);  // patterns
+  put16(72, 0);  // instruments
+  xm[80] = 1;    // the first order names pattern 1
+  SoundSession session(true);
+  const SoundHandle music = SoundMusicLoad(xm.data(), static_cast<std::uint32_t>(xm.size()), 0, 0);
+  ASSERT_NE(music, 0u);
+  ASSERT_TRUE(SoundChannelPlay(music, true));
+  SoundRenderOffline(nullptr, 4410);
+  EXPECT_EQ(SoundChannelIsActive(music), kSoundInactive);
+}
+
 TEST(SoundModule, GlobalVolumeReadsBackAndScalesTheOutput) {
   SoundSession session(true);
   const SoundHandle music = LoadFixture(kSoundMusicRamps);
