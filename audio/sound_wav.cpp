@@ -84,7 +84,7 @@ class WavSource final : public SoundSource {
   std::uint32_t Read(std::int16_t* out, std::uint32_t frames) override {
     const std::uint64_t total = samples_.size() / 2;
     const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(frames, total - cursor_));
-    std::memcpy(out, samples_.data() + 2 * cursor_, n * 4u);
+    std::copy_n(samples_.begin() + static_cast<std::ptrdiff_t>(2 * cursor_), 2 * n, out);
     cursor_ += n;
     return n;
   }

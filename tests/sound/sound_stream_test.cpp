@@ -69,6 +69,18 @@ TEST(SoundStream, WavLengthCountsFramesAtItsOwnRateAndPlaysToIt) {
   }
 }
 
+TEST(SoundStream, WavWithoutSamplesEndsAtOnce) {
+  SoundSession session(true);
+  const Bytes wav = MakeWav(8000, 1, 16, {});
+  const SoundHandle stream = SoundStreamCreate(wav.data(), static_cast<std::uint32_t>(wav.size()), 0);
+  ASSERT_NE(stream, 0u);
+  EXPECT_EQ(SoundChannelGetLength(stream), 0u);
+  ASSERT_TRUE(SoundChannelPlay(stream, false));
+  EXPECT_EQ(Render(300), std::vector<std::int16_t>(600, 0));
+  EXPECT_EQ(SoundChannelIsActive(stream), kSoundInactive);
+  EXPECT_EQ(SoundChannelGetPosition(stream), 0u);
+}
+
 TEST(SoundStream, Mp3FromLameDecodesGaplessToTheInputSampleCount) {
   constexpr std::uint32_t kFrames = 44100 / 2 + 123;
   const Bytes mp3 = EncodeMp3WithLame(MakeWav(44100, 2, 16, SquareWave(kFrames, 2, 100, 9000)));
