@@ -99,6 +99,29 @@ TEST(SoundStream, Mp3FromLameDecodesGaplessToTheInputSampleCount) {
   EXPECT_EQ(SoundChannelGetPosition(stream), std::uint64_t{kFrames} * 4);
 }
 
+// A build that cut the main music short must still let its clock reach the show's end: bytes
+// that stop before the length their LAME tag promises play silence up to that length.
+TEST(SoundStream, Mp3CutShortOfItsTagPlaysSilenceToThePromisedLength) {
+  constexpr std::uint32_t kFrames = 44100 / 2 + 123;
+  const Bytes whole = EncodeMp3WithLame(MakeWav(44100, 2, 16, SquareWave(kFrames, 2, 100, 9000)));
+  const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+  SoundSession session(true);
+  for (const std::uint32_t flags : {kSoundStreamPrescan, 0u}) {
+    SCOPED_TRACE(flags);
+    const SoundHandle stream = SoundStreamCreate(cut.data(), static_cast<std::uint32_t>(cut.size()), flags);
+    ASSERT_NE(stream, 0u);
+    EXPECT_EQ(SoundChannelGetLength(stream), std::uint64_t{kFrames} * 4);
+    ASSERT_TRUE(SoundChannelPlay(stream, true));
+    const std::vector<std::int16_t> heard = Render(kFrames - 300);
+    EXPECT_EQ(SoundChannelIsActive(stream), kSoundPlaying);
+    EXPECT_NE(Slice(heard, kFrames / 8, 100), std::vector<std::int16_t>(200, 0)) << "the bytes present are heard";
+    EXPECT_EQ(Slice(heard, kFrames * 3 / 4, 100), std::vector<std::int16_t>(200, 0)) << "silence after them";
+    EXPECT_EQ(FramesUntilInactive(stream, 1000), 300u);
+    EXPECT_EQ(SoundChannelGetPosition(stream), std::uint64_t{kFrames} * 4);
+    SoundStreamFree(stream);
+  }
+}
+
 TEST(SoundStream, OfflineMixIsTheSamplesAndAdvancesExactly) {
   SoundSession session(true);
   const std::vector<std::int16_t> samples = Ramp(20000);
