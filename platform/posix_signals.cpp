@@ -37,6 +37,8 @@ int TakeQuitSignal() {
   return signal;
 }
 
+bool QuitSignalPending() { return g_quitSignal != 0; }
+
 bool TakeToggleRequest() {
   if (!g_togglePending) return false;
   g_togglePending = 0;

@@ -8,5 +8,7 @@
 void CatchQuitSignals();
 // The quit signal received since the last call (the latest, if several came), or 0.
 int TakeQuitSignal();
+// Whether a quit signal waits to be taken; it stays waiting.
+bool QuitSignalPending();
 // True once for each toggle signal received since the last call (several count as one).
 bool TakeToggleRequest();

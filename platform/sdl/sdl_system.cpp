@@ -12,6 +12,8 @@
 
 #include "platform/resources.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/signals.h"
+#include "platform/x11_message_box.h"
 
 namespace {
 
@@ -75,6 +77,10 @@ bool WaylandCompositorAnswers() {
   return answers;
 }
 
+// A quit signal that comes while a box is up takes the box down and stays pending, so the show
+// then closes as it would have without the box.
+bool QuitRequested() { return QuitSignalPending(); }
+
 }  // namespace
 
 int ShowMessageBox(WindowHandle, const char* text, const char* caption, std::uint32_t style) {
@@ -82,7 +88,11 @@ int ShowMessageBox(WindowHandle, const char* text, const char* caption, std::uin
     g_observer(text, caption, style);
     return 1;
   }
-  const Uint32 kind = (style & 0xF0) == kMessageBoxIconWarning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+  const bool warning = (style & 0xF0) == kMessageBoxIconWarning;
+  // Not SDL's box on X: its helper process ignores SIGTERM, holds us waiting through it and stays
+  // on screen when we are killed.
+  if (RunX11MessageBox(text, caption, warning, QuitRequested) != X11MessageBoxResult::NoDisplay) return 1;
+  const Uint32 kind = warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
   if (SDL_ShowSimpleMessageBox(kind, caption, text, nullptr) != 0) std::fprintf(stderr, "%s: %s\n", caption, text);
   return 1;
 }
