@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "platform/platform.h"
+#include "platform/signals.h"
 #include "show/frame_loop.h"
 #include "show/launch_settings.h"
 
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     std::fputs("usage: show_without_dialog [WIDTH HEIGHT BITS REFRESH]\n", stderr);
     return 2;
   }
+  // As the program entry does: SIGINT and SIGTERM become a quit request the show takes.
+  CatchQuitSignals();
   SetMessageBoxObserver(EchoAndShow);
   if (argc == 5) ChooseMode(argv + 1);
   try {
