@@ -12,6 +12,12 @@ std::uint32_t MemoryStream::ReadWord() {
   return NextWord();
 }
 
+const std::vector<PointJitter>* Randomizer::OffsetsOf(std::int32_t frame) const {
+  for (std::size_t i = 0; i < DrawnCount; ++i)
+    if (Drawn[i].Frame == frame) return &Drawn[i].Points;
+  return nullptr;
+}
+
 namespace {
 
 // Walks the items from the data offset; calls onFrame(position) where each frame after the first
@@ -65,12 +71,9 @@ void IndexStrokeAnimation(PunktRita& anim) {
   CheckPoints(stream, anim.FrameStart);
 
   Randomizer& jitter = anim.Jitter;
-  jitter.Offsets.resize(anim.LastFrame + 1);
   jitter.Stale.assign(anim.LastFrame + 1, true);
-  for (std::int32_t f = 0; f <= anim.LastFrame; ++f) {
-    const std::uint32_t words = (anim.FrameStart[f + 1] - 4 - anim.FrameStart[f]) >> 2;
-    jitter.Offsets[f].assign(words + 1, PointJitter{0, 0});
-  }
+  jitter.Drawn.clear();
+  jitter.DrawnCount = 0;
   jitter.Countdown = 0;
   stream.Seek(0);
 }

@@ -2,11 +2,13 @@
 // Line animations in the program's own format: a 32-byte header, then frames of strokes of grid
 // points as little-endian 32-bit words, -2 between strokes, -1 after each frame and once more at
 // the end.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr std::uint32_t StrokeBreak = 0xFFFFFFFE;
@@ -17,10 +19,16 @@ class StrokeDataError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A private copy of an animation's bytes with a read position.
+// An animation's bytes with a read position.
 class MemoryStream {
  public:
-  explicit MemoryStream(std::span<const std::uint8_t> bytes) : bytes_(bytes.begin(), bytes.end()) {}
+  // Reads the bytes in place: they must outlive the stream, as the embedded resources do.
+  explicit MemoryStream(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  // Keeps bytes of its own.
+  explicit MemoryStream(std::vector<std::uint8_t> bytes) : owned_(std::move(bytes)), bytes_(owned_) {}
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
+
   void Seek(std::uint32_t position);  // throws StrokeDataError past the end
   std::uint32_t Position() const { return position_; }
   std::uint32_t Size() const { return static_cast<std::uint32_t>(bytes_.size()); }
@@ -34,7 +42,8 @@ class MemoryStream {
   }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  std::vector<std::uint8_t> owned_;
+  std::span<const std::uint8_t> bytes_;
   std::uint32_t position_ = 0;
 };
 
@@ -42,10 +51,23 @@ struct PointJitter {
   double Dx, Dy;
 };
 
+// The offsets of one frame: room for a point in every two words of the frame.
+struct FrameJitter {
+  std::int32_t Frame = 0;
+  std::vector<PointJitter> Points;
+};
+
 struct Randomizer {
-  std::vector<std::vector<PointJitter>> Offsets;  // per frame: one per word of the frame, plus one
-  std::vector<bool> Stale;                         // per frame: offsets to be drawn anew
-  double Countdown = 0;                            // ms until every frame turns stale
+  std::vector<bool> Stale;  // per frame: offsets to be drawn anew
+  // Offsets are kept only for the frames drawn since every frame last turned stale: any other
+  // frame is drawn anew before it is drawn. The first DrawnCount entries are in use; the rest keep
+  // their storage for the next renewal.
+  std::vector<FrameJitter> Drawn;
+  std::size_t DrawnCount = 0;
+  double Countdown = 0;  // ms until every frame turns stale
+
+  // The frame's offsets, or null when none are kept for it.
+  const std::vector<PointJitter>* OffsetsOf(std::int32_t frame) const;
 };
 
 struct PunktRita {

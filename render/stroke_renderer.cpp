@@ -26,19 +26,35 @@ void RunCountdown(PunktRita& anim, double jitterInterval, double timeStep) {
     r.Countdown -= timeStep;
   } else if (timeStep > 0) {
     r.Stale.assign(r.Stale.size(), true);
+    r.DrawnCount = 0;
     r.Countdown = jitterInterval;
   }
 }
 
-void RenewOffsets(PunktRita& anim, std::int32_t frame, double jitter) {
-  if (!anim.Jitter.Stale[frame]) return;
+// A frame holds at most half as many points as words; offsets past its last point are never read.
+std::size_t MostPoints(const PunktRita& anim, std::int32_t frame) {
+  return (anim.FrameStart[frame + 1] - 4 - anim.FrameStart[frame]) >> 3;
+}
+
+// Draws the frame's offsets anew when it is stale, into storage left by an earlier renewal when
+// there is some, and returns them.
+const PointJitter* RenewOffsets(PunktRita& anim, std::int32_t frame, double jitter) {
+  Randomizer& r = anim.Jitter;
+  if (!r.Stale[frame]) {
+    if (const std::vector<PointJitter>* kept = r.OffsetsOf(frame)) return kept->data();
+  }
+  if (r.DrawnCount == r.Drawn.size()) r.Drawn.emplace_back();
+  FrameJitter& set = r.Drawn[r.DrawnCount++];
+  set.Frame = frame;
+  set.Points.resize(MostPoints(anim, frame));
   Reseed();
-  for (PointJitter& o : anim.Jitter.Offsets[frame]) {
+  for (PointJitter& o : set.Points) {
     const double r1 = Uniform(), r2 = Uniform();
     o.Dx = r1 * jitter * 2 - jitter / 2;
     o.Dy = r2 * jitter * 2 - jitter / 2;
   }
-  anim.Jitter.Stale[frame] = false;
+  r.Stale[frame] = false;
+  return set.Points.data();
 }
 
 // Maps grid points onto a square of side `scale` centred on the origin, y up.
@@ -102,9 +118,8 @@ void DrawStrokeAnimation(PunktRita& anim, std::int32_t frame, std::int32_t point
                          StrokeColour colour, double jitter, double jitterInterval, double timeStep,
                          bool drawRays) {
   RunCountdown(anim, jitterInterval, timeStep);
-  RenewOffsets(anim, frame, jitter);
+  const PointJitter* offsets = RenewOffsets(anim, frame, jitter);
   const GridMapping grid{scale, static_cast<double>(anim.Width), static_cast<double>(anim.Height), anim.Height};
-  const PointJitter* offsets = anim.Jitter.Offsets[frame].data();
   MemoryStream& stream = *anim.Stream;
   stream.Seek(anim.FrameStart[frame]);
   if (drawRays) {

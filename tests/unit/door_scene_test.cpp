@@ -273,11 +273,12 @@ TEST_F(DoorScene, TimeStepReachesTheLineDrawingsJitter) {
   DoorAnim.Jitter.Countdown = 5;
   SceneDoor(2);
   EXPECT_EQ(DoorAnim.Jitter.Countdown, 3);
-  const PointJitter before = DoorAnim.Jitter.Offsets[0][0];
+  ASSERT_NE(DoorAnim.Jitter.OffsetsOf(0), nullptr);
+  const PointJitter before = DoorAnim.Jitter.OffsetsOf(0)->front();
   MusicTime = 90.6 * Q;  // frame 0 again, with a step of 0
   SceneDoor(0);
-  EXPECT_EQ(DoorAnim.Jitter.Offsets[0][0].Dx, before.Dx);
-  EXPECT_EQ(DoorAnim.Jitter.Offsets[0][0].Dy, before.Dy);
+  EXPECT_EQ(DoorAnim.Jitter.OffsetsOf(0)->front().Dx, before.Dx);
+  EXPECT_EQ(DoorAnim.Jitter.OffsetsOf(0)->front().Dy, before.Dy);
 }
 
 }  // namespace

@@ -14,9 +14,7 @@ TEST(IndexStrokeAnimation, FindsWhereEachFrameBegins) {
   EXPECT_EQ(anim.Height, 8);
   EXPECT_EQ(anim.LastFrame, 1);
   EXPECT_EQ(anim.FrameStart, (std::vector<std::uint32_t>{32, 64, 76}));
-  ASSERT_EQ(anim.Jitter.Offsets.size(), 2u);
-  EXPECT_EQ(anim.Jitter.Offsets[0].size(), 8u);  // seven words and one more
-  EXPECT_EQ(anim.Jitter.Offsets[1].size(), 3u);
+  EXPECT_EQ(anim.Jitter.DrawnCount, 0u);  // offsets come with the first drawing
   EXPECT_EQ(anim.Jitter.Stale, (std::vector<bool>{true, true}));
   EXPECT_EQ(anim.Jitter.Countdown, 0);
   EXPECT_EQ(anim.Stream->Position(), 0u);
@@ -26,22 +24,21 @@ TEST(IndexStrokeAnimation, DataOpeningWithFrameEndHasAnEmptyFrameZero) {
   PunktRita anim = StrokeAnimation(4, 4, {-1, 2, 3, -1, -1});
   EXPECT_EQ(anim.LastFrame, 1);
   EXPECT_EQ(anim.FrameStart, (std::vector<std::uint32_t>{32, 36, 48}));
-  EXPECT_EQ(anim.Jitter.Offsets[0].size(), 1u);
-  EXPECT_EQ(anim.Jitter.Offsets[1].size(), 3u);
 }
 
 TEST(IndexStrokeAnimation, ReloadingReplacesEveryField) {
   PunktRita anim = StrokeAnimation(16, 8, {1, 2, -1, 3, 4, -1, 5, 6, -1, -1});
   anim.Jitter.Stale.assign(3, false);
   anim.Jitter.Countdown = 7;
-  anim.Jitter.Offsets[0][0] = {1, 1};
+  anim.Jitter.Drawn.resize(2);
+  anim.Jitter.DrawnCount = 2;
   anim.Stream = std::make_unique<MemoryStream>(StrokeBytes(4, 4, {1, 1, 2, 2, -1, -1}));
   IndexStrokeAnimation(anim);
   EXPECT_EQ(anim.LastFrame, 0);
   EXPECT_EQ(anim.FrameStart, (std::vector<std::uint32_t>{32, 52}));
   EXPECT_EQ(anim.Jitter.Stale, (std::vector<bool>{true}));
   EXPECT_EQ(anim.Jitter.Countdown, 0);
-  EXPECT_EQ(anim.Jitter.Offsets[0][0].Dx, 0);
+  EXPECT_EQ(anim.Jitter.OffsetsOf(0), nullptr);
 }
 
 TEST(IndexStrokeAnimation, MalformedDataIsAnErrorNeverAReadOutside) {
@@ -111,9 +108,6 @@ TEST(LoadStrokeAnimation, ShowAnimationsHaveTheirDesignedFrames) {
       EXPECT_EQ(anim.FrameStart[i], c.frameStartPrefix[i]) << c.name << " entry " << i;
     EXPECT_EQ(anim.FrameStart.back(), c.lastEntry) << c.name;
   }
-  PunktRita credits;
-  LoadStrokeAnimation(credits, "ANIM_CREDITS");
-  EXPECT_EQ(credits.Jitter.Offsets[0].size(), 891u);
 }
 
 }  // namespace

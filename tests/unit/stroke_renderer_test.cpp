@@ -71,7 +71,9 @@ TEST_F(StrokeRendererTest, CountdownMarksEveryFrameOnlyWhenItHasRunOut) {
 
 TEST_F(StrokeRendererTest, OffsetsAreRedrawnOnlyForAStaleFrameAndStayInTheirRange) {
   Draw(anim_, 0, 0, 10000000, 2.0);
-  const std::vector<PointJitter> first = anim_.Jitter.Offsets[0];
+  ASSERT_NE(anim_.Jitter.OffsetsOf(0), nullptr);
+  const std::vector<PointJitter> first = *anim_.Jitter.OffsetsOf(0);
+  EXPECT_EQ(first.size(), 10u);  // room for a point in every two of the frame's 20 words
   for (const PointJitter& o : first) {
     EXPECT_GE(o.Dx, -1.0);
     EXPECT_LT(o.Dx, 3.0);
@@ -79,8 +81,29 @@ TEST_F(StrokeRendererTest, OffsetsAreRedrawnOnlyForAStaleFrameAndStayInTheirRang
     EXPECT_LT(o.Dy, 3.0);
   }
   Draw(anim_, 0, 0, 10000000, 2.0);  // steps of 0 never renew
-  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(anim_.Jitter.Offsets[0][i].Dx, first[i].Dx);
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(anim_.Jitter.OffsetsOf(0)->at(i).Dx, first[i].Dx);
   EXPECT_TRUE(anim_.Jitter.Stale[1]);
+}
+
+// Only the frames drawn since the last renewal keep offsets; a frame drawn again in between is
+// drawn with the same ones, and a renewal reuses the storage.
+TEST_F(StrokeRendererTest, OffsetsAreKeptForTheFramesDrawnSinceTheLastRenewal) {
+  Draw(anim_, 0, 16, 10000000, 2.0);  // renews, countdown 5
+  const auto firstDrawing = recording_gl::CallsNamed("glVertex");
+  Draw(anim_, 1, 0, 10000000, 2.0);
+  EXPECT_EQ(anim_.Jitter.DrawnCount, 2u);
+  recording_gl::Clear();
+  Draw(anim_, 0, 0, 10000000, 2.0);
+  const auto again = recording_gl::CallsNamed("glVertex");
+  ASSERT_EQ(again.size(), firstDrawing.size());
+  for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i].Args, firstDrawing[i].Args) << i;
+
+  const PointJitter* storage = anim_.Jitter.Drawn[0].Points.data();
+  Draw(anim_, 0, 16, 10000000, 2.0);  // countdown 5 -> -11
+  Draw(anim_, 0, 16, 10000000, 2.0);  // every frame stale: only frame 0 drawn anew
+  EXPECT_EQ(anim_.Jitter.DrawnCount, 1u);
+  EXPECT_EQ(anim_.Jitter.OffsetsOf(1), nullptr);
+  EXPECT_EQ(anim_.Jitter.Drawn[0].Points.data(), storage);
 }
 
 TEST_F(StrokeRendererTest, PointLimitIsTestedBetweenStrokesOnly) {
