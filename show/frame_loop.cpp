@@ -4,9 +4,11 @@
 
 #include "assets/show_assets.h"
 #include "audio/sound.h"
+#include "platform/platform.h"
 #include "render/music_time.h"
 #include "render/vector_math.h"
 #include "scenes/creak_scene.h"
+#include "show/frame_pacing.h"
 #include "show/launch_settings.h"
 #include "show/loading.h"
 #include "show/run_state.h"
@@ -24,8 +26,16 @@ double ChannelMilliseconds(SoundHandle channel) {
   return SoundChannelBytes2Seconds(channel, SoundChannelGetPosition(channel)) * 1000.0;
 }
 
+// The display's refresh in Hz, 0 when it reports none.
+int RefreshRate() {
+  DisplaySettings current{};
+  current.Size = kDisplaySettingsSize;
+  return EnumerateDisplaySettings(kCurrentSettings, &current) ? static_cast<int>(current.Frequency) : 0;
+}
+
 void RunMessagePump(GLWindow* window) {
   WindowMessage message;
+  FramePacer pacer(window->Init.VerticalSync, RefreshRate());
   for (;;) {
     if (PeekWindowMessage(&message, window->Handle, 0, 0, kPeekRemove)) {
       if (message.Message == kMsgQuit) return;
@@ -35,6 +45,7 @@ void RunMessagePump(GLWindow* window) {
       WaitWindowMessage();
     } else {
       PresentDemoFrame(window, DrawDemoFrame(window));
+      pacer.AfterSwap();
     }
   }
 }
