@@ -27,6 +27,7 @@ Clock::duration FramesToDuration(std::uint64_t frames, std::uint32_t frameRate) 
 void SilentOutput::Start(Fill fill, std::uint32_t periodFrames, std::uint32_t frameRate) {
   thread_ = std::jthread([=](std::stop_token stop) {
     NameCurrentThread("SoundSilent");
+    RaiseCurrentThreadPriority();
     std::vector<std::uint8_t> buffer(std::size_t{periodFrames} * 4);
     std::mutex mutex;
     std::condition_variable_any wake;

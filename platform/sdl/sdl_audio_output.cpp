@@ -4,10 +4,20 @@
 #include <unistd.h>
 
 #include "platform/audio_output.h"
+#include "platform/thread_name.h"
 
 namespace {
 
 SDL_AudioDeviceID g_device = 0;
+AudioFill g_fill = nullptr;
+SDL_atomic_t g_raised;
+
+// SDL asks for a high priority for its device thread on its own; this asks for what the limits
+// grant, as for the silent output's thread, on the first buffer.
+void SDLCALL FillRaised(void* userdata, Uint8* buffer, int bytes) {
+  if (SDL_AtomicCAS(&g_raised, 0, 1)) RaiseCurrentThreadPriority();
+  g_fill(userdata, buffer, bytes);
+}
 
 // The sound system's libraries tell of a missing device on standard error, in many lines of their
 // own; the program says it in one. Standard error goes nowhere while this lives.
@@ -46,7 +56,9 @@ bool OpenAudioOutput(std::uint32_t frameRate, std::uint32_t bufferFrames, AudioF
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 2;
   wanted.samples = static_cast<Uint16>(bufferFrames);
-  wanted.callback = fill;
+  g_fill = fill;
+  SDL_AtomicSet(&g_raised, 0);
+  wanted.callback = FillRaised;
   SDL_AudioSpec obtained{};
   // No changes allowed: SDL converts to whatever the device takes, so the caller's format is fixed.
   g_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
