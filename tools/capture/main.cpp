@@ -1,5 +1,7 @@
 // trov-capture: the show drawn offscreen at a fixed frame rate, never opening a window or a sound
 // device, so that the same arguments always give the same pixels.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -184,31 +186,59 @@ int CaptureVideo(OfflineShow& show, const CaptureOptions& o) {
   return Wrote(o.Out);
 }
 
+// CPU seconds of one clock: the calling thread's, or the whole process's.
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct SceneTimes {
+  std::vector<double> wallMs;
+  double threadCpu = 0;   // s, the drawing thread: the show and Mesa's work on its thread
+  double processCpu = 0;  // s, every thread, Mesa's rasteriser threads included
+};
+
+// A frame at 60 Hz has this long to be drawn.
+constexpr double kFrameBudgetMs = 1000.0 / 60;
+
 int Bench(OfflineShow& show) {
-  std::map<std::string, std::vector<double>> times;
+  std::map<std::string, SceneTimes> times;
   std::vector<std::string> order;
   const auto start = std::chrono::steady_clock::now();
   while (!show.Ended()) {
     if (Interrupted()) return ReportInterrupted("");
+    const double thread0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto t0 = std::chrono::steady_clock::now();
     show.Step(true);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (show.Ended()) break;
     const std::string scene = SceneName(show);
-    if (times[scene].empty()) order.push_back(scene);
-    times[scene].push_back(ms);
+    SceneTimes& s = times[scene];
+    if (s.wallMs.empty()) order.push_back(scene);
+    s.wallMs.push_back(ms);
+    s.threadCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
+    s.processCpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
   }
   const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%dx%d at %d fps\n%-10s %7s %10s %10s %10s\n", show.Width(), show.Height(), show.Fps(), "scene",
-              "frames", "median ms", "p99 ms", "max ms");
+  std::printf("%dx%d at %d fps; budget %.1f ms a frame\n%-10s %7s %10s %10s %10s %8s %12s %9s\n", show.Width(),
+              show.Height(), show.Fps(), kFrameBudgetMs, "scene", "frames", "median ms", "p99 ms", "max ms", "budget",
+              "cpu ms/frame", "drawing %");
   for (const std::string& scene : order) {
-    std::vector<double>& t = times[scene];
+    SceneTimes& s = times[scene];
+    std::vector<double>& t = s.wallMs;
     std::sort(t.begin(), t.end());
     const auto at = [&t](double q) { return t[std::min(t.size() - 1, static_cast<std::size_t>(q * t.size()))]; };
-    std::printf("%-10s %7zu %10.2f %10.2f %10.2f\n", scene.c_str(), t.size(), at(0.5), at(0.99), t.back());
+    const char* verdict = at(0.99) <= kFrameBudgetMs ? "ok" : "over";
+    std::printf("%-10s %7zu %10.2f %10.2f %10.2f %8s %12.2f %8.0f%%\n", scene.c_str(), t.size(), at(0.5), at(0.99),
+                t.back(), verdict, s.processCpu * 1000 / t.size(),
+                s.processCpu > 0 ? 100 * s.threadCpu / s.processCpu : 0);
   }
   const double length = (show.CreakLengthMs() + kShowEnd) / 1000;
   std::printf("whole show: rendered in %.1f s, plays for %.1f s (%.2f x real time)\n", total, length, total / length);
+  std::printf(
+      "cpu: every thread's; drawing: the share of the drawing thread, which runs the show and Mesa's\n"
+      "front end (the show's own share, without OpenGL, is what bench_scene_cpu measures)\n");
   return 0;
 }
 
