@@ -8,6 +8,7 @@
 #include "assets/show_assets.h"
 #include "render/music_time.h"
 #include "render/overlay.h"
+#include "render/static_backdrop.h"
 #include "render/stroke_renderer.h"
 #include "render/vector_math.h"
 #include "scenes/text_layers.h"
@@ -47,8 +48,13 @@ std::int32_t PointLimit(double t) {
 void SceneCredits(double timeStep) {
   const double t = MusicTime;
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawTitleBackdrop(t);
+  // The backdrop stands still until it fades.
+  const Backdrop backdrop = t < kFadeOut ? Backdrop::BlurredTitle : Backdrop::Changing;
+  if (!RestoreBackdrop(backdrop)) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawTitleBackdrop(t);
+    KeepBackdrop(backdrop);
+  }
 
   glLoadIdentity();
   glTranslatef(0, 0, static_cast<float>(TextDepth(t)));

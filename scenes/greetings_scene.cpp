@@ -7,6 +7,7 @@
 #include "assets/show_assets.h"
 #include "render/music_time.h"
 #include "render/overlay.h"
+#include "render/static_backdrop.h"
 #include "render/stroke_renderer.h"
 #include "render/vector_math.h"
 #include "scenes/text_layers.h"
@@ -38,6 +39,12 @@ void DrawTitleBackdrop(double t) {
   EndOverlay2D();
 }
 
+// The title stands still but while it cross-fades.
+Backdrop TitleBackdrop(double t) {
+  if (t < kCrossFadeStart) return Backdrop::SharpTitle;
+  return t < kCrossFadeEnd ? Backdrop::Changing : Backdrop::BlurredTitle;
+}
+
 // Flies in from beyond the far plane, slowing as it arrives; later flies off, speeding up.
 double TextDepth(double t) {
   if (t < kTextInPlace) {
@@ -63,8 +70,12 @@ void DrawGreetingsText(double t, double timeStep) {
 void SceneGreetings(double timeStep) {
   const double t = MusicTime;
   // No clear colour of our own: the pole scene's dark blue shows faintly through the backdrop.
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawTitleBackdrop(t);
+  const Backdrop backdrop = TitleBackdrop(t);
+  if (!RestoreBackdrop(backdrop)) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawTitleBackdrop(t);
+    KeepBackdrop(backdrop);
+  }
 
   glLoadIdentity();
   glTranslatef(0, 0, static_cast<float>(TextDepth(t)));

@@ -8,6 +8,7 @@
 #include "assets/show_assets.h"
 #include "render/music_time.h"
 #include "render/overlay.h"
+#include "render/static_backdrop.h"
 
 Vec3 SpiralPoints[180];
 
@@ -47,6 +48,19 @@ void DrawPentagon(double radius) {
   glEnd();
 }
 
+// The pole and the strip of the logo, the same in every frame of the scene.
+void DrawPictures() {
+  BeginOverlay2D();
+  glLoadIdentity();
+  glEnable(GL_TEXTURE_2D);
+  glColor4f(1, 1, 1, 1);
+  glTranslatef(0, 0, -30);
+  DrawTexturedQuad(PoleTexture, 0, 600, 171, 800);
+  DrawTexturedQuad(LogoTexture, 50, 600, 146, 196);
+  glDisable(GL_TEXTURE_2D);
+  EndOverlay2D();
+}
+
 void PlacePentagon(double x, double y, double angle) {
   glLoadIdentity();
   glTranslated(x, y, -2);
@@ -57,18 +71,11 @@ void PlacePentagon(double x, double y, double angle) {
 
 void ScenePoleDraw() {
   glClearColor(0, 0.22f, 0.38f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  BeginOverlay2D();
-  glLoadIdentity();
-  glEnable(GL_TEXTURE_2D);
-  glColor4f(1, 1, 1, 1);
-  glTranslatef(0, 0, -30);
-  DrawTexturedQuad(PoleTexture, 0, 600, 171, 800);
-  DrawTexturedQuad(LogoTexture, 50, 600, 146, 196);
-  glDisable(GL_TEXTURE_2D);
-  EndOverlay2D();
-
+  if (!RestoreBackdrop(Backdrop::Pole)) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawPictures();
+    KeepBackdrop(Backdrop::Pole);
+  }
   DrawPoleSpiral();
 
   BeginOverlay2D();

@@ -10,6 +10,7 @@
 #include "assets/show_assets.h"
 #include "platform/resources.h"
 #include "render/overlay.h"
+#include "render/static_backdrop.h"
 #include "render/stroke_renderer.h"
 #include "render/vector_math.h"
 #include "scenes/logo_scene.h"
@@ -88,6 +89,7 @@ void SetFixedGLState(const GLWindow& window) {
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, 9728.0f);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, 9728.0f);
   glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, 8448.0f);
+  ForgetBackdrop();  // a new context: the copy of the last one is gone
 }
 
 namespace {

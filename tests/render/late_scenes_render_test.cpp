@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "assets/show_assets.h"
 #include "audio/sound.h"
 #include "render/music_time.h"
+#include "render/static_backdrop.h"
 #include "render/vector_math.h"
 #include "scenes/credits_scene.h"
 #include "scenes/greetings_scene.h"
@@ -35,6 +37,15 @@ class LateScenesRender : public LoadedShowTest {
     // What the pole scene leaves for the later ones.
     glClearColor(0, 0.22f, 0.38f, 1);
     glPointSize(2);
+  }
+
+  // The pixels inside a viewport (x, y from the bottom left, width, height).
+  static std::vector<Rgba> InViewport(const std::vector<Rgba>& pixels, const GLint (&viewport)[4]) {
+    std::vector<Rgba> inside;
+    const int top = gl_->Height() - viewport[1] - viewport[3];
+    for (int y = top; y < top + viewport[3]; ++y)
+      for (int x = viewport[0]; x < viewport[0] + viewport[2]; ++x) inside.push_back(gl_->Pixel(pixels, x, y));
+    return inside;
   }
 };
 
@@ -150,6 +161,39 @@ TEST_F(LateScenesRender, CreditsAreWrittenAndTheLastFramesFadeToBlack) {
   EXPECT_GT(brightness[4], brightness[5]);
   EXPECT_GT(brightness[5], brightness[6]);
   EXPECT_LE(MaxChannel(gl_->ReadPixels()), 1) << "black at the very end";
+}
+
+// The still backdrops are drawn once and then put back by a copy, which must give the very pixels
+// a drawing gives, also in a viewport that does not start at the corner or fill a power of two.
+TEST_F(LateScenesRender, AKeptBackdropIsPutBackPixelForPixel) {
+  struct Case {
+    const char* name;
+    double t;
+    std::function<void(double)> scene;
+  };
+  const Case cases[] = {
+      {"pole", Sixteenths(300), [](double) { ScenePoleDraw(); }},
+      {"sharp title", Sixteenths(520), SceneGreetings},
+      {"blurred title", Sixteenths(534), SceneGreetings},
+      {"credits", Sixteenths(736), SceneCredits},
+  };
+  const GLint viewports[][4] = {{0, 0, 800, 600}, {37, 21, 701, 555}};
+  for (const auto& viewport : viewports) {
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " in a viewport " + std::to_string(viewport[2]) + " wide");
+      ForgetBackdrop();
+      glClearColor(0, 0.22f, 0.38f, 1);
+      DrawMusicFrame(c.t, c.scene, 0);
+      const std::vector<Rgba> drawn = InViewport(gl_->ReadPixels(), viewport);
+      glClearColor(1, 0, 1, 1);  // whatever the last frame left
+      glClear(GL_COLOR_BUFFER_BIT);
+      glClearColor(0, 0.22f, 0.38f, 1);
+      DrawMusicFrame(c.t, c.scene, 0);
+      EXPECT_TRUE(SamePixels(drawn, InViewport(gl_->ReadPixels(), viewport)));
+    }
+  }
+  glViewport(0, 0, 800, 600);
 }
 
 }  // namespace

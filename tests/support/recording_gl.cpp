@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -12,6 +13,9 @@ bool g_recording = true;
 GLuint g_nextTexture = 1;
 GLint g_unpackAlignment = 4;
 std::vector<unsigned char> g_texImage;
+// State read back with glGet; it outlives Clear(), as a context's state outlives its calls.
+GLint g_viewport[4] = {};
+GLfloat g_clearColour[4] = {};
 
 void Record(const char* name, std::initializer_list<double> args) {
   if (g_recording) g_calls.push_back({name, args});
@@ -67,7 +71,11 @@ void glTexCoord2d(GLdouble s, GLdouble t) { Record("glTexCoord", {s, t}); }
 void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { Record("glColor", {r, g, b, a}); }
 void glColor4d(GLdouble r, GLdouble g, GLdouble b, GLdouble a) { Record("glColor", {r, g, b, a}); }
 void glClear(GLbitfield mask) { Record("glClear", {double(mask)}); }
-void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { Record("glClearColor", {r, g, b, a}); }
+void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
+  Record("glClearColor", {r, g, b, a});
+  const GLfloat colour[4] = {r, g, b, a};
+  std::copy(colour, colour + 4, g_clearColour);
+}
 void glClearDepth(GLclampd d) { Record("glClearDepth", {d}); }
 void glFlush() { Record("glFlush", {}); }
 void glFinish() { Record("glFinish", {}); }
@@ -125,10 +133,28 @@ void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) { Record("glRotate", 
 void glRotated(GLdouble a, GLdouble x, GLdouble y, GLdouble z) { Record("glRotate", {a, x, y, z}); }
 void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
   Record("glViewport", {double(x), double(y), double(w), double(h)});
+  const GLint viewport[4] = {x, y, w, h};
+  std::copy(viewport, viewport + 4, g_viewport);
+}
+// Only the state the show reads back: the viewport and the clear colour.
+void glGetIntegerv(GLenum name, GLint* out) {
+  if (name == GL_VIEWPORT) std::copy(g_viewport, g_viewport + 4, out);
+}
+void glGetFloatv(GLenum name, GLfloat* out) {
+  if (name == GL_COLOR_CLEAR_VALUE) std::copy(g_clearColour, g_clearColour + 4, out);
+}
+void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei w,
+                         GLsizei h) {
+  Record("glCopyTexSubImage2D",
+         {double(target), double(level), double(xoffset), double(yoffset), double(x), double(y), double(w), double(h)});
 }
 void glLineWidth(GLfloat w) { Record("glLineWidth", {w}); }
 void glPointSize(GLfloat s) { Record("glPointSize", {s}); }
 GLenum glGetError() { return GL_NO_ERROR; }
+// The oldest OpenGL the show runs on.
+const GLubyte* glGetString(GLenum name) {
+  return reinterpret_cast<const GLubyte*>(name == GL_VERSION ? "1.1 recording" : "");
+}
 void glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void*) {
   Record("glReadPixels", {double(x), double(y), double(w), double(h), double(format), double(type)});
 }

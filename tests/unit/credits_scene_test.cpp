@@ -8,6 +8,7 @@
 
 #include "assets/show_assets.h"
 #include "render/music_time.h"
+#include "render/static_backdrop.h"
 #include "scenes/credits_scene.h"
 #include "tests/support/recording_gl.h"
 #include "tests/support/stroke_fixture.h"
@@ -58,8 +59,10 @@ class Credits : public ::testing::Test {
     CreditsAnim = SinglePointStrokes();
   }
   void TearDown() override { MusicTime = 0; }
+  // Each frame as the scene's first: none of its backdrop is kept yet.
   void DrawAt(double t, double timeStep = 16) {
     recording_gl::Clear();
+    ForgetBackdrop();
     MusicTime = t;
     SceneCredits(timeStep);
   }

@@ -9,6 +9,7 @@
 
 #include "assets/show_assets.h"
 #include "render/music_time.h"
+#include "render/static_backdrop.h"
 #include "scenes/greetings_scene.h"
 #include "tests/support/recording_gl.h"
 #include "tests/support/stroke_fixture.h"
@@ -26,7 +27,8 @@ PunktRita OnePointPerFrame() {
   return StrokeAnimation(256, 256, items);
 }
 
-// The calls of the title backdrop: each quad's texture with the colour and depth step before it.
+// The calls of the title backdrop: each quad's texture with the colour and depth step before it
+// (the copy kept of a still backdrop binds a texture of its own).
 struct BackdropQuad {
   double texture;
   std::vector<double> colour;
@@ -40,7 +42,7 @@ std::vector<BackdropQuad> BackdropQuads() {
   for (const GlCall& c : recording_gl::Calls()) {
     if (c.Name == "glColor") colour = c.Args;
     if (c.Name == "glTranslate" && c.Args == std::vector<double>{0, 0, 1}) moved = true;
-    if (c.Name == "glBindTexture") out.push_back({c[1], colour, moved});
+    if (c.Name == "glBindTexture" && (c[1] == kSharp || c[1] == kBlurred)) out.push_back({c[1], colour, moved});
   }
   return out;
 }
@@ -62,8 +64,10 @@ class Greetings : public ::testing::Test {
     GreetingsAnim = OnePointPerFrame();
   }
   void TearDown() override { MusicTime = 0; }
+  // Each frame as the scene's first: none of its backdrop is kept yet.
   void DrawAt(double t, double timeStep = 16) {
     recording_gl::Clear();
+    ForgetBackdrop();
     MusicTime = t;
     SceneGreetings(timeStep);
   }

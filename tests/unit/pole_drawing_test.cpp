@@ -9,6 +9,7 @@
 
 #include "assets/show_assets.h"
 #include "render/music_time.h"
+#include "render/static_backdrop.h"
 #include "scenes/pole_drawing.h"
 #include "tests/support/recording_gl.h"
 
@@ -18,6 +19,7 @@ class PoleDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
     recording_gl::Clear();
+    ForgetBackdrop();  // every frame drawn as the scene's first
     MusicTime = 30 * kBar;
     SpiralPhase = 0;
     BallSpin = 0;
@@ -37,6 +39,8 @@ TEST_F(PoleDrawing, SceneDrawsPicturesThenSpiralThenBallsOnDarkBlue) {
   PoleTexture = 11;
   LogoTexture = 12;
   for (int i = 0; i < 10; ++i) Balls[i].Position = MakeVec3(50, 570 - 60 * i, 0);
+  glViewport(0, 0, 800, 600);
+  recording_gl::Clear();
   ScenePoleDraw();
 
   const std::vector<GlCall> clear = recording_gl::CallsNamed("glClearColor");
@@ -45,9 +49,10 @@ TEST_F(PoleDrawing, SceneDrawsPicturesThenSpiralThenBallsOnDarkBlue) {
   EXPECT_EQ(recording_gl::CallsNamed("glClear")[0][0], GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const std::vector<GlCall> binds = recording_gl::CallsNamed("glBindTexture");
-  ASSERT_EQ(binds.size(), 2u);
+  ASSERT_EQ(binds.size(), 3u);
   EXPECT_EQ(binds[0][1], 11);
   EXPECT_EQ(binds[1][1], 12);
+  EXPECT_EQ(binds[2][1], recording_gl::CallsNamed("glGenTextures")[0][1]) << "the still pictures are kept";
   // Pole picture on the right 629 x 600; logo strip 50 wide from y 50.
   const std::vector<GlCall> vertices = recording_gl::CallsNamed("glVertex");
   EXPECT_EQ(vertices[0].Args, (std::vector<double>{171, 0, 0}));
@@ -61,6 +66,9 @@ TEST_F(PoleDrawing, SceneDrawsPicturesThenSpiralThenBallsOnDarkBlue) {
       "glMatrixMode", "glPushMatrix", "glLoadIdentity", "glOrtho", "glMatrixMode", "glLoadIdentity", "glEnable",
       "glTranslate", "glBindTexture", "glBegin", "glEnd", "glBindTexture", "glBegin", "glEnd", "glDisable",
       "glMatrixMode", "glPopMatrix", "glMatrixMode",
+      // kept for the next frames
+      "glPushAttrib", "glGenTextures", "glBindTexture", "glTexImage2D", "glTexParameter", "glTexParameter",
+      "glCopyTexSubImage2D", "glPopAttrib",
       // spiral in perspective
       "glLoadIdentity", "glPointSize", "glTranslate", "glRotate", "glRotate", "glBegin", "glEnd", "glFlush",
       // balls in the overlay
