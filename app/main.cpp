@@ -7,7 +7,11 @@
 #include "app/command_line.h"
 #include "platform/platform.h"
 #include "platform/signals.h"
+#ifdef _WIN32
+#include "setup/win32_setup_dialog.h"
+#else
 #include "setup/demo_setup_dialog.h"
+#endif
 #include "setup/display_mode_list.h"
 #include "show/frame_loop.h"
 #include "show/launch_settings.h"
