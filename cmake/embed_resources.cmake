@@ -1,7 +1,7 @@
 # Embeds the show's resources in the executable with .incbin and generates the table that finds
 # them by name. The files are assembled, not compiled, so megabytes of assets cost no build time.
 # On Windows they are resources of the executable instead: a resource script names each file as
-# a "DATA" resource, the icon as the icon ICONEN, and the backend finds them with FindResource.
+# a "DATA" resource, and the icon also as the icon ICONEN; the backend finds them with FindResource.
 
 # name -> file in resources/, from the one table the program's code names them by.
 set(_names_header ${CMAKE_SOURCE_DIR}/assets/resource_names.h)
@@ -40,12 +40,12 @@ if(WIN32)
     string(REGEX MATCH "\\{\"([^\"]+)\", \"([^\"]+)\"\\}" _ "${line}")
     if(CMAKE_MATCH_1 STREQUAL "ICONEN")
       string(APPEND _rc "ICONEN ICON \"${CMAKE_SOURCE_DIR}/resources/${CMAKE_MATCH_2}\"\nLANGUAGE 0, 0\n")
-    else()
-      # Quoted, as the preprocessor would spell a bare "Ö" as \U000000D6; the LANGUAGE line (the
-      # neutral language every resource has anyway) keeps the file name from being joined to the
-      # next quoted name, as adjacent strings are.
-      string(APPEND _rc "\"${CMAKE_MATCH_1}\" DATA \"${CMAKE_SOURCE_DIR}/resources/${CMAKE_MATCH_2}\"\nLANGUAGE 0, 0\n")
     endif()
+    # Every file is a "DATA" resource too, the icon included, so FindDataResource finds each name.
+    # Quoted, as the preprocessor would spell a bare "Ö" as \U000000D6; the LANGUAGE line (the
+    # neutral language every resource has anyway) keeps the file name from being joined to the
+    # next quoted name, as adjacent strings are.
+    string(APPEND _rc "\"${CMAKE_MATCH_1}\" DATA \"${CMAKE_SOURCE_DIR}/resources/${CMAKE_MATCH_2}\"\nLANGUAGE 0, 0\n")
   endforeach()
   file(CONFIGURE OUTPUT ${_embed_dir}/resources.rc CONTENT "${_rc}" @ONLY)
   # A resource object has no symbol a linker would pull from a static library: every executable

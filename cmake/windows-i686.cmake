@@ -24,5 +24,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Wine runs what the build runs (the tests).
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 
+# Doubles rounded to double, as on 64-bit Linux, not kept in the x87's wider registers: the
+# show's timing and drawing then compute the same numbers on both. Needs SSE2 (any processor
+# Windows 8 or later runs on).
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+
 # Resource scripts are UTF-8.
 set(CMAKE_RC_FLAGS_INIT "-c 65001")

@@ -95,10 +95,11 @@ double Channel(unsigned long pixel, unsigned long mask) {
   return static_cast<double>((pixel & mask) >> shift) * 255.0 / static_cast<double>(mask >> shift);
 }
 
-// Mean luminance of the window's pixels, or of a rectangle of them, 0 to 255.
-int Brightness(Display* display, Window window, char** rectangle) {
+// Mean red, green and blue of the window's pixels, or of a rectangle of them, each 0 to 255;
+// null when the window cannot be read.
+bool MeanColour(Display* display, Window window, char** rectangle, double rgb[3]) {
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, window, &attributes)) return 1;
+  if (!XGetWindowAttributes(display, window, &attributes)) return false;
   int x = 0, y = 0, width = attributes.width, height = attributes.height;
   if (rectangle) {
     x = std::atoi(rectangle[0]);
@@ -107,17 +108,35 @@ int Brightness(Display* display, Window window, char** rectangle) {
     height = std::atoi(rectangle[3]);
   }
   XImage* image = XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
-  if (!image) return 1;
-  double sum = 0;
+  if (!image) return false;
+  rgb[0] = rgb[1] = rgb[2] = 0;
   for (int y = 0; y < image->height; ++y) {
     for (int x = 0; x < image->width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);
-      sum += 0.299 * Channel(pixel, image->red_mask) + 0.587 * Channel(pixel, image->green_mask) +
-             0.114 * Channel(pixel, image->blue_mask);
+      rgb[0] += Channel(pixel, image->red_mask);
+      rgb[1] += Channel(pixel, image->green_mask);
+      rgb[2] += Channel(pixel, image->blue_mask);
     }
   }
-  std::printf("%.0f\n", sum / (static_cast<double>(image->width) * image->height));
+  const double count = static_cast<double>(image->width) * image->height;
+  for (int c = 0; c < 3; ++c) rgb[c] /= count;
   XDestroyImage(image);
+  return true;
+}
+
+// Mean luminance of the window's pixels, or of a rectangle of them, 0 to 255.
+int Brightness(Display* display, Window window, char** rectangle) {
+  double rgb[3];
+  if (!MeanColour(display, window, rectangle, rgb)) return 1;
+  std::printf("%.0f\n", 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]);
+  return 0;
+}
+
+// Mean colour of the window's pixels, or of a rectangle of them: "R G B", each 0 to 255.
+int Colour(Display* display, Window window, char** rectangle) {
+  double rgb[3];
+  if (!MeanColour(display, window, rectangle, rgb)) return 1;
+  std::printf("%.0f %.0f %.0f\n", rgb[0], rgb[1], rgb[2]);
   return 0;
 }
 
@@ -177,6 +196,7 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 int Usage() {
   std::fputs("usage: x11_probe find TITLE | close WINDOW | mode | class WINDOW | icons WINDOW | brightness WINDOW [X Y W H] | "
+      "colour WINDOW [X Y W H] | "
       "watch TITLE SECONDS\n",
              stderr);
   return 2;
@@ -201,6 +221,8 @@ int main(int argc, char** argv) {
   else if (command == "icons" && argc == 3) result = Icons(display, std::strtoul(argv[2], nullptr, 0));
   else if (command == "brightness" && (argc == 3 || argc == 7))
     result = Brightness(display, std::strtoul(argv[2], nullptr, 0), argc == 7 ? argv + 3 : nullptr);
+  else if (command == "colour" && (argc == 3 || argc == 7))
+    result = Colour(display, std::strtoul(argv[2], nullptr, 0), argc == 7 ? argv + 3 : nullptr);
   else if (command == "watch" && argc == 4) result = Watch(display, argv[2], std::atof(argv[3]));
   else result = Usage();
   XCloseDisplay(display);

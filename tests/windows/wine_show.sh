@@ -1,0 +1,108 @@
+# The Windows executable under Wine on Xvfb, as a person uses it: the dialog with its caption and
+# picture, Enter starts the show full screen, which loads, creaks and plays its scenes until
+# Escape; the Windowed box gives a window, not full screen; a windowed mode gets its exact client
+# size; a mode the display refuses gives the message and a window. Expects TROV_EXE (trov.exe).
+#
+# Xvfb has one mode, the desktop's, so Wine lists only that one and switches nothing. (Xorg's dummy
+# driver, whose modes switch, takes Wine down in its full-screen path: see README.md.)
+source "$(dirname "$0")/../e2e/lib.sh"
+
+# This build makes only Windows programs: the X probe of the Linux tests is built here.
+c++ -std=c++20 -O1 -o "$WORK/x11_probe" "$E2E_DIR/x11_probe.cpp" -lX11 -lXrandr || fail "cannot build the X probe"
+PROBE=$WORK/x11_probe
+
+# A Wine prefix of its own, quiet; without Mono and Gecko, which the show does not need.
+export WINEPREFIX=$WORK/wine WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's server outlives the programs; it goes before the prefix does.
+trap 'wineserver -k 2>/dev/null; cleanup' EXIT
+printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$TROV_EXE" >"$WORK/trov"
+chmod +x "$WORK/trov"
+TROV=$WORK/trov
+
+start_server Xvfb -screen 0 1280x1024x24 -noreset -nolisten tcp || fail "Xvfb did not start"
+step "making the Wine prefix"
+wineboot -i >"$WORK/wineboot.out" 2>&1 || fail "wineboot failed: $(tail -3 "$WORK/wineboot.out")"
+wineserver -w
+
+# The client area is the X window Wine maps for it (no window manager draws a frame here).
+client_size() { xdotool getwindowgeometry "$1" | awk '/Geometry:/ {print $2}'; }
+colour_is() {  # WINDOW, X Y W H, then an awk test on r, g, b
+  "$PROBE" colour "$1" $2 | awk "{ r = \$1; g = \$2; b = \$3; exit !($3) }"
+}
+
+step "the dialog shows its caption and its picture"
+open_dialog
+[ "$(client_size "$DIALOG")" = 625x500 ] || fail "the dialog's client area is $(client_size "$DIALOG")"
+# The picture's orange along the top edge, where no control lies.
+colour_is "$DIALOG" "0 0 625 60" "r > 180 && g > 80 && g < 170 && b < 90" ||
+  fail "no picture under the dialog: the top edge is $("$PROBE" colour "$DIALOG" 0 0 625 60)"
+
+step "Enter starts the show full screen in the preselected mode"
+keys_to "$DIALOG" Return
+SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
+[ "$(client_size "$SHOW_WINDOW")" = 1280x1024 ] || fail "the full-screen window is $(client_size "$SHOW_WINDOW")"
+! window_shown "$DIALOG_TITLE" || fail "the dialog is still on the screen beside the show"
+read -r width height < <(client_size "$SHOW_WINDOW" | tr x ' ')
+band="0 $((height * 42 / 100)) $width $((height * 16 / 100))"
+
+step "the loading bar fills, the creak draws, then the scenes: the logo on white, the blue pole"
+bar=0 dark=0 logo=0 pole=0
+declare -A seen
+deadline=$((SECONDS + 150))
+until [ $pole -eq 1 ]; do
+  kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the show ended by itself"
+  ! window_shown Error || fail "the show put up an error box"
+  [ $SECONDS -lt $deadline ] || fail "not seen in time: bar $bar, creak $dark, logo $logo, pole $pole"
+  colour=$("$PROBE" colour "$SHOW_WINDOW") || continue
+  seen[$colour]=1
+  read -r r g b <<<"$colour"
+  if [ $bar -eq 0 ]; then
+    colour_is "$SHOW_WINDOW" "$band" "r > 200 && g > 200 && b > 200" && bar=1
+  elif [ $dark -eq 0 ]; then
+    [ "$r" -lt 60 ] && [ "$g" -lt 60 ] && [ "$b" -lt 60 ] && dark=1
+  elif [ $logo -eq 0 ]; then
+    [ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -gt 200 ] && logo=1
+  else
+    [ "$b" -gt 70 ] && [ "$b" -gt $((r + 30)) ] && pole=1
+  fi
+  sleep 0.3
+done
+[ ${#seen[@]} -ge 8 ] || fail "the picture hardly changed: ${#seen[@]} different mean colours"
+
+step "Escape ends the show"
+hold_escape_until_exit "$SHOW_WINDOW" 60
+[ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after Escape in the show"
+
+step "the Windowed box gives a framed window, not full screen"
+open_dialog
+# Focus starts on the mode list: Tab to "Use Vertical Sync", Tab to "Windowed", tick it.
+keys_to "$DIALOG" Tab Tab space Return
+SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
+# The listed mode is the whole desktop: the system keeps a framed window's height within the screen.
+read -r width height < <(client_size "$SHOW_WINDOW" | tr x ' ')
+[ "$width" -eq 1280 ] && [ "$height" -lt 1024 ] && [ "$height" -gt 960 ] ||
+  fail "the window's client area is ${width}x$height, not a framed 1280 x 1024"
+hold_escape_until_exit "$SHOW_WINDOW" 60
+[ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after Escape in the window"
+
+step "a windowed mode that fits gets exactly its client size"
+start_program "$TROV" --no-dialog --windowed --mode 800x600
+SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
+[ "$(client_size "$SHOW_WINDOW")" = 800x600 ] || fail "the window's client area is $(client_size "$SHOW_WINDOW")"
+hold_escape_until_exit "$SHOW_WINDOW" 60
+[ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after Escape in the window"
+
+step "a mode the display refuses: the message, then a window of that size"
+WINEDEBUG=trace+msgbox start_program "$TROV" --no-dialog --mode 720x400@60:32
+BOX=$(wait_window Error 60)
+grep -a -q 'MSGBOX_OnInit L"Mode Switch Failed.\\nRunning In Windowed Mode."' "$WORK/program.out" ||
+  fail "the box does not give the mode switch message"
+keys_to "$BOX" Return
+SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
+# The mode's size is then the outer size: the client area is that less the frame.
+read -r width height < <(client_size "$SHOW_WINDOW" | tr x ' ')
+[ "$width" -lt 720 ] && [ "$width" -gt 700 ] && [ "$height" -lt 400 ] && [ "$height" -gt 350 ] ||
+  fail "the window's client area is ${width}x$height, not 720 x 400 less a frame"
+hold_escape_until_exit "$SHOW_WINDOW" 60
+[ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after Escape in the window"
+echo "PASS"
