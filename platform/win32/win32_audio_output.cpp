@@ -30,6 +30,7 @@ void Queue(WAVEHDR& header) {
 
 void Feed() {
   NameCurrentThread("SoundWaveOut");
+  RaiseCurrentThreadPriority();
   for (WAVEHDR& header : g_headers) Queue(header);
   while (!g_stopping) {
     WaitForSingleObject(g_done, 100);

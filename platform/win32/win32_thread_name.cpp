@@ -14,3 +14,8 @@ void NameCurrentThread(const char* name) {
       reinterpret_cast<void*>(GetProcAddress(kernel, "SetThreadDescription")));
   if (set) set(GetCurrentThread(), win32_platform::Widen(name).c_str());
 }
+
+// Within the process's normal class every thread may take the top of the range unprivileged.
+bool RaiseCurrentThreadPriority() {
+  return SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL) != 0;
+}
