@@ -53,6 +53,8 @@ if(WIN32)
   add_library(trov_resource_script OBJECT ${_embed_dir}/resources.rc)
   add_library(trov_resources INTERFACE)
   target_link_libraries(trov_resources INTERFACE trov_code $<TARGET_OBJECTS:trov_resource_script>)
+  # The object reference alone orders nothing: building only trov.exe would miss the script.
+  add_dependencies(trov_resources trov_resource_script)
   return()
 endif()
 
