@@ -64,6 +64,9 @@ double DrawDemoFrame(GLWindow* window) {
     if (SoundChannelIsActive(MainMusic) != kSoundPlaying && !MusicStarted) {
       SoundChannelPlay(MainMusic, false);
       MusicStarted = true;
+      // The creak has played out and is not heard again: its samples can go.
+      SoundStreamFree(CreakSound);
+      CreakSound = 0;
     }
     frameTime = ChannelMilliseconds(MainMusic);
     MusicTime = frameTime;

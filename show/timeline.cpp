@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "platform/heap.h"
 #include "scenes/credits_scene.h"
 #include "scenes/door_scene.h"
 #include "scenes/figure_scene.h"
@@ -38,6 +39,8 @@ constexpr TimelineRow kTimeline[] = {
 
 constexpr int kTimelineRows = static_cast<int>(std::size(kTimeline));
 
+int g_currentRow = -1;
+
 // Each bound lies a hair above k x 750/7, so the double nearest it still belongs to the earlier
 // row and the next larger double to the later one.
 bool Before(double musicTime, int sixteenth) { return musicTime <= sixteenth * 750.0 / 7.0; }
@@ -52,6 +55,11 @@ int TimelineRowFor(double musicTime) {
 
 void RunTimeline(double musicTime, double timeStep) {
   const int row = TimelineRowFor(musicTime);
+  if (row != g_currentRow) {
+    // What the driver took to compile the last scene's drawing is free again, in holes of the heap.
+    g_currentRow = row;
+    ReturnFreedHeapPages();
+  }
   if (row < kTimelineRows) kTimeline[row].Scene(timeStep);
   else RequestQuit(MainWindow);
 }

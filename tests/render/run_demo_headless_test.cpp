@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -152,18 +153,28 @@ double MainMusicMs() {
   return -1;
 }
 
+int ChannelsHeld() {
+  std::lock_guard lock(Sound().publishLock);
+  int held = 0;
+  for (const auto& channel : Sound().slots) held += channel ? 1 : 0;
+  return held;
+}
+
 // The sound is mixed offline by a clock of the test's own (InitializeDemo finds the layer open and
 // leaves it so): in real time through loading, the creak, the first seconds of music and the last
-// ones, twenty times as fast in between. The show must still come to its end by itself.
+// ones, twenty times as fast in between. The show must still come to its end by itself, holding
+// no sound but the music once that plays.
 TEST_F(RunDemoHeadless, TheShowPlaysFromTheCreakToItsEnd) {
   ASSERT_TRUE(SoundInitOffline());
   std::atomic<bool> over{false};
-  std::thread clock([&over] {
+  std::atomic<int> channelsWithTheMusic{0};
+  std::thread clock([&over, &channelsWithTheMusic] {
     constexpr std::uint32_t kTenMilliseconds = kSoundOutputRate / 100;
     auto next = std::chrono::steady_clock::now();
     while (!over) {
       const double music = MainMusicMs();
       const bool middle = music > 3000 && music < Sixteenths(864) - 3000;
+      if (middle) channelsWithTheMusic = std::max(channelsWithTheMusic.load(), ChannelsHeld());
       SoundRenderOffline(nullptr, middle ? 20 * kTenMilliseconds : kTenMilliseconds);
       next += 10ms;
       std::this_thread::sleep_until(next);
@@ -176,6 +187,7 @@ TEST_F(RunDemoHeadless, TheShowPlaysFromTheCreakToItsEnd) {
   EXPECT_FALSE(Running);
   EXPECT_GT(MusicTime, Sixteenths(864));
   EXPECT_TRUE(MusicStarted);
+  EXPECT_EQ(channelsWithTheMusic, 1);  // the loader tune and the creak were let go
 }
 
 TEST(LoadingScreen, VerticalSyncChoiceSetsTheSwapIntervalAndTheLastBarSpansTheScreen) {

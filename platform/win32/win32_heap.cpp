@@ -1,0 +1,5 @@
+#include <malloc.h>
+
+#include "platform/heap.h"
+
+void ReturnFreedHeapPages() { _heapmin(); }
