@@ -1,6 +1,7 @@
 #pragma once
 // What the loading sequence loads for the scenes: the sound streams, the textures and the line
-// animations. Written only while loading; the scenes read them.
+// animations. Written only while loading; the scenes read them, and the timeline deletes each
+// texture once the scenes that draw it are over.
 #include <cstdint>
 
 #include "assets/stroke_animation.h"

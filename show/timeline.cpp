@@ -1,7 +1,12 @@
 #include "show/timeline.h"
 
+#include <GL/gl.h>
+
+#include <array>
+#include <cstdint>
 #include <iterator>
 
+#include "assets/show_assets.h"
 #include "platform/heap.h"
 #include "scenes/credits_scene.h"
 #include "scenes/door_scene.h"
@@ -26,20 +31,33 @@ void Pole(double timeStep) {
 struct TimelineRow {
   int EndSixteenth;  // the row applies while MusicTime has not passed this bound
   void (*Scene)(double timeStep);
+  std::array<std::uint32_t*, 2> LastDrawnPictures;  // textures no later row draws
 };
 
 constexpr TimelineRow kTimeline[] = {
-    {64, Logo},             // beats 0 to 16
-    {112, SceneDoor},       // to 28
-    {160, SceneFigure},     // to 40
-    {512, Pole},            // to 128
-    {736, SceneGreetings},  // to 184
-    {864, SceneCredits},    // to 216, the end of the show
+    {64, Logo, {&WildLogoTexture}},               // beats 0 to 16
+    {112, SceneDoor, {&DoorTexture}},             // to 28
+    {160, SceneFigure, {&FigureTexture}},         // to 40
+    {512, Pole, {&PoleTexture, &LogoTexture}},    // to 128
+    {736, SceneGreetings, {&SharpTitleTexture}},  // to 184
+    {864, SceneCredits, {&BlurredTitleTexture}},  // to 216, the end of the show
 };
 
 constexpr int kTimelineRows = static_cast<int>(std::size(kTimeline));
 
 int g_currentRow = -1;
+
+// The show only moves forward: the pictures of the rows before `row` are not drawn again, and
+// what the driver keeps them in can go.
+void ReleasePicturesBefore(int row) {
+  for (int past = 0; past < row; ++past) {
+    for (std::uint32_t* texture : kTimeline[past].LastDrawnPictures) {
+      if (texture == nullptr || *texture == 0) continue;
+      glDeleteTextures(1, texture);
+      *texture = 0;
+    }
+  }
+}
 
 // Each bound lies a hair above k x 750/7, so the double nearest it still belongs to the earlier
 // row and the next larger double to the later one.
@@ -56,8 +74,10 @@ int TimelineRowFor(double musicTime) {
 void RunTimeline(double musicTime, double timeStep) {
   const int row = TimelineRowFor(musicTime);
   if (row != g_currentRow) {
-    // What the driver took to compile the last scene's drawing is free again, in holes of the heap.
+    // What the driver took to compile the last scene's drawing is free again, in holes of the
+    // heap, with the pictures of the scenes that are over.
     g_currentRow = row;
+    ReleasePicturesBefore(row);
     ReturnFreedHeapPages();
   }
   if (row < kTimelineRows) kTimeline[row].Scene(timeStep);
