@@ -28,3 +28,11 @@ inline PunktRita StrokeAnimation(std::int32_t width, std::int32_t height, const 
   IndexStrokeAnimation(anim);
   return anim;
 }
+
+// 1025 frames of one point each, as small as an animation of the greetings' length can be.
+inline PunktRita OnePointPerFrameOfTheGreetings() {
+  std::vector<std::int32_t> items;
+  for (std::int32_t frame = 0; frame < 1025; ++frame) items.insert(items.end(), {frame % 256, 7, -1});
+  items.push_back(-1);
+  return StrokeAnimation(256, 256, items);
+}

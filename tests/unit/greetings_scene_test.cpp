@@ -19,14 +19,6 @@ namespace {
 constexpr double Q = kSixteenth;
 constexpr std::uint32_t kSharp = 21, kBlurred = 22;
 
-// 1025 frames of one point each, as small as an animation of the greetings' length can be.
-PunktRita OnePointPerFrame() {
-  std::vector<std::int32_t> items;
-  for (std::int32_t frame = 0; frame < 1025; ++frame) items.insert(items.end(), {frame % 256, 7, -1});
-  items.push_back(-1);
-  return StrokeAnimation(256, 256, items);
-}
-
 // The calls of the title backdrop: each quad's texture with the colour and depth step before it
 // (the copy kept of a still backdrop binds a texture of its own).
 struct BackdropQuad {
@@ -61,7 +53,7 @@ class Greetings : public ::testing::Test {
     recording_gl::Clear();
     SharpTitleTexture = kSharp;
     BlurredTitleTexture = kBlurred;
-    GreetingsAnim = OnePointPerFrame();
+    GreetingsAnim = OnePointPerFrameOfTheGreetings();
   }
   void TearDown() override { MusicTime = 0; }
   // Each frame as the scene's first: none of its backdrop is kept yet.
@@ -144,7 +136,7 @@ TEST_F(Greetings, FrameIndexRunsOverOneHundredFiftySixteenthsAndStops) {
       {std::nextafter(Sixteenths(736), 0.0), 1023},
   };
   for (const Case& c : cases) {
-    GreetingsAnim = OnePointPerFrame();
+    GreetingsAnim = OnePointPerFrameOfTheGreetings();
     DrawAt(c.t);
     EXPECT_EQ(DrawnFrame(), c.frame) << c.t / Q;
   }

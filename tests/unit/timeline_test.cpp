@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
-#include <vector>
 
 #include "assets/show_assets.h"
 #include "render/music_time.h"
@@ -40,14 +39,6 @@ TEST(Timeline, AnyTimeBelowTheFirstBoundIsTheLogoAndPastTheEndIsTheQuit) {
   EXPECT_EQ(TimelineRowFor(1e9), 6);
 }
 
-// One point per frame, as many frames as the longest animation's scene asks for.
-PunktRita OnePointPerFrame() {
-  std::vector<std::int32_t> items;
-  for (std::int32_t frame = 0; frame < 1025; ++frame) items.insert(items.end(), {frame % 256, 7, -1});
-  items.push_back(-1);
-  return StrokeAnimation(256, 256, items);
-}
-
 // The show walked frame by frame through the timeline: the pictures' textures go as the scenes
 // that draw them end, and no scene binds one that is gone.
 TEST(Timeline, APictureIsDeletedOnlyOnceNoSceneToComeDrawsIt) {
@@ -55,7 +46,7 @@ TEST(Timeline, APictureIsDeletedOnlyOnceNoSceneToComeDrawsIt) {
                                &LogoTexture,     &SharpTitleTexture, &BlurredTitleTexture};
   std::uint32_t name = 101;  // above the names the recording hands out for the backdrop's copy
   for (std::uint32_t* picture : pictures) *picture = name++;
-  for (PunktRita* anim : {&FigureAnim, &DoorAnim, &GreetingsAnim, &CreditsAnim}) *anim = OnePointPerFrame();
+  for (PunktRita* anim : {&FigureAnim, &DoorAnim, &GreetingsAnim, &CreditsAnim}) *anim = OnePointPerFrameOfTheGreetings();
   ForgetBackdrop();
   recording_gl::Clear();
 
