@@ -170,8 +170,7 @@ void LoadTexture(const char* name, std::uint32_t& texture, bool fromResource) {
 bool LoadPngTexture(const char* name, std::uint32_t& texture, bool fromResource) {
   std::vector<std::uint8_t> fileBytes;
   std::span<const std::uint8_t> bytes;
-  return FindPngBytes(name, fromResource, &fileBytes, &bytes) ? LoadPngTexture(bytes, name, texture)
-                                                              : CannotLoad(name);
+  return FindPngBytes(name, fromResource, &fileBytes, &bytes) ? LoadPngTexture(bytes, name, texture) : CannotLoad(name);
 }
 
 bool LoadPngTexture(std::span<const std::uint8_t> bytes, const char* name, std::uint32_t& texture) {
@@ -192,10 +191,8 @@ std::uint32_t CreateTexture(std::uint16_t width, std::uint16_t height, std::uint
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   // Rows are packed tightly; an RGB row need not be a multiple of four bytes.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (format == GL_RGBA)
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  else
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+  if (format == GL_RGBA) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  else glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   return name;
 }

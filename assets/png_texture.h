@@ -9,7 +9,7 @@
 struct PngDecoder {
   std::uint32_t Width = 0;
   std::uint32_t Height = 0;
-  int ColorType = 0;  // from the header: 2 RGB, 6 RGB with alpha, others give no texture
+  int ColorType = 0;                    // from the header: 2 RGB, 6 RGB with alpha, others give no texture
   std::vector<std::uint8_t> Rows;       // Height rows of 3 * Width bytes, BGR
   std::vector<std::uint8_t> AlphaRows;  // Height rows of Width bytes (colour type 6)
 };

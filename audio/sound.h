@@ -43,8 +43,7 @@ bool SoundFree();  // closes the output and frees every channel
 
 // A module (XM, or anything libxmp reads). Without kSoundMusicLoop it plays once and ends where
 // it would wrap around. Always rendered at 44100 Hz: `sampleRate` is unused. The bytes are copied.
-SoundHandle SoundMusicLoad(const void* data, std::uint32_t length, std::uint32_t flags,
-                           std::uint32_t sampleRate);
+SoundHandle SoundMusicLoad(const void* data, std::uint32_t length, std::uint32_t flags, std::uint32_t sampleRate);
 // A RIFF WAVE (PCM, 8 or 16 bit, mono or stereo, 1000 to 384000 Hz, up to an hour long; converted
 // once, the bytes may go afterwards) or an MP3 (decoded while it plays, read in place: the bytes
 // must stay valid while the stream exists). With kSoundStreamPrescan the MP3 is scanned once, so
@@ -52,8 +51,8 @@ SoundHandle SoundMusicLoad(const void* data, std::uint32_t length, std::uint32_t
 // An MP3 whose bytes stop before the length its Xing or LAME tag promises plays silence up to that
 // length, so a cut-short main music still carries the show's clock to its end.
 SoundHandle SoundStreamCreate(const void* data, std::uint32_t length, std::uint32_t flags);
-bool SoundMusicFree(SoundHandle music);     // fails on a stream handle
-bool SoundStreamFree(SoundHandle stream);   // fails on a module handle
+bool SoundMusicFree(SoundHandle music);    // fails on a stream handle
+bool SoundStreamFree(SoundHandle stream);  // fails on a module handle
 
 // restart = true plays from the beginning. restart = false resumes where the channel was stopped
 // (from the start if it never played); a channel that is playing goes on, and one that reached its

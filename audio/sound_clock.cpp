@@ -14,8 +14,7 @@ constexpr double kStallPeriods = 4.0;
 constexpr double kMaxCorrectionPeriods = 1.0;
 }  // namespace
 
-OutputClock::OutputClock(double frameRate, double bandwidthHz)
-    : frameRate_(frameRate), bandwidthHz_(bandwidthHz) {}
+OutputClock::OutputClock(double frameRate, double bandwidthHz) : frameRate_(frameRate), bandwidthHz_(bandwidthHz) {}
 
 void OutputClock::Reset() { started_ = false; }
 
@@ -30,8 +29,7 @@ void OutputClock::Start(double seconds, std::uint64_t frame, std::uint32_t perio
 }
 
 void OutputClock::OnCallback(double seconds, std::uint64_t frame, std::uint32_t periodFrames) {
-  const bool continues = started_ && periodFrames == periodFrames_ &&
-                         frame == periodStartFrame_ + periodFrames_;
+  const bool continues = started_ && periodFrames == periodFrames_ && frame == periodStartFrame_ + periodFrames_;
   const double lateness = seconds - periodEnd_;
   if (!continues || std::fabs(lateness) > kStallPeriods * periodSeconds_) {
     Start(seconds, frame, periodFrames);
@@ -54,6 +52,4 @@ double OutputClock::FrameAt(double seconds) const {
          (seconds - periodStart_) / (periodEnd_ - periodStart_) * periodFrames_;
 }
 
-double OutputClock::FramesPerSecond() const {
-  return started_ ? periodFrames_ / periodSeconds_ : frameRate_;
-}
+double OutputClock::FramesPerSecond() const { return started_ ? periodFrames_ / periodSeconds_ : frameRate_; }

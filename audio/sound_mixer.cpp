@@ -25,7 +25,7 @@ void MixChannel(SoundSystem& sound, SoundChannel& channel, std::uint32_t frames)
     peakLeft = std::max(peakLeft, std::abs(left));
     peakRight = std::max(peakRight, std::abs(right));
   }
-  channel.pending = ChannelMark{sound.mixedFrames, channel.sourceFrame, got, channel.source->LastReadRows(),
+  channel.pending = ChannelMark{sound.mixedFrames,    channel.sourceFrame,  got, channel.source->LastReadRows(),
                                 ScaledPeak(peakLeft), ScaledPeak(peakRight)};
   channel.hasPending = true;
   channel.sourceFrame += got;
@@ -129,8 +129,8 @@ std::uint64_t AudibleFrame() {
   if (sound.offline) return sound.publishedFrames;
   const double estimate = sound.clock.FrameAt(SoundClockNow()) - sound.queuedFrames;
   const auto frame = static_cast<std::uint64_t>(std::max(0.0, std::floor(estimate)));
-  sound.lastAudibleFrame = std::clamp(frame, sound.lastAudibleFrame,
-                                      std::max(sound.lastAudibleFrame, sound.publishedFrames));
+  sound.lastAudibleFrame =
+      std::clamp(frame, sound.lastAudibleFrame, std::max(sound.lastAudibleFrame, sound.publishedFrames));
   return sound.lastAudibleFrame;
 }
 

@@ -16,11 +16,11 @@
 #include "audio/sound_clock.h"
 #include "audio/sound_source.h"
 
-constexpr std::uint32_t kSoundBlockFrames = 256;     // mixing granularity: marks, levels, rows
-constexpr std::uint32_t kSoundDeviceFrames = 1024;   // output buffer of the device
-constexpr std::uint32_t kSoundLevelWindow = 882;     // 20 ms at the output rate
+constexpr std::uint32_t kSoundBlockFrames = 256;    // mixing granularity: marks, levels, rows
+constexpr std::uint32_t kSoundDeviceFrames = 1024;  // output buffer of the device
+constexpr std::uint32_t kSoundLevelWindow = 882;    // 20 ms at the output rate
 constexpr std::size_t kSoundMaxChannels = 64;
-constexpr std::size_t kSoundMarksKept = 64;          // 370 ms of blocks: far more than is queued
+constexpr std::size_t kSoundMarksKept = 64;  // 370 ms of blocks: far more than is queued
 constexpr std::int32_t kSoundUnityGain = 1 << 16;
 // Narrow enough to iron out callbacks that come milliseconds late on a busy machine, wide enough
 // to follow a device whose clock drifts from ours (bench_sound_clock compares).
@@ -29,7 +29,7 @@ constexpr double kSoundClockBandwidthHz = 0.2;
 enum class ChannelState : std::uint8_t {
   Stopped,  // never played, or stopped: stands at `restFrame`
   Playing,
-  Ended,    // the source ran out; still audible until the output reaches `endDeviceFrame`
+  Ended,  // the source ran out; still audible until the output reaches `endDeviceFrame`
 };
 
 // What one block of output held of one channel.
@@ -56,7 +56,7 @@ struct SoundChannel {
 
   // Published side.
   ChannelState state = ChannelState::Stopped;
-  std::uint64_t restFrame = 0;     // position until the first mark of this play is heard
+  std::uint64_t restFrame = 0;  // position until the first mark of this play is heard
   std::uint32_t restOrderRow = 0;
   std::uint64_t endDeviceFrame = 0;
   std::uint32_t globalVolume = 64;
@@ -69,8 +69,8 @@ struct SoundSystem {
   std::mutex mixLock;
   std::mutex publishLock;
 
-  bool ready = false;    // both
-  bool offline = false;  // both
+  bool ready = false;                                                  // both
+  bool offline = false;                                                // both
   std::array<std::unique_ptr<SoundChannel>, kSoundMaxChannels> slots;  // both
   std::uint32_t nextGeneration = 1;                                    // both
 

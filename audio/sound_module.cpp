@@ -81,8 +81,8 @@ class ModuleSource final : public SoundSource {
     }
     tickCursor_ = static_cast<const std::int16_t*>(frame_.buffer);
     tickFramesLeft_ = static_cast<std::uint32_t>(frame_.buffer_size) / 4u;
-    tickOrderRow_ = static_cast<std::uint32_t>(frame_.pos & 0xFFFF) |
-                    static_cast<std::uint32_t>(frame_.row & 0xFFFF) << 16;
+    tickOrderRow_ = static_cast<std::uint32_t>(frame_.pos & 0xFFFF) | static_cast<std::uint32_t>(frame_.row & 0xFFFF)
+                                                                          << 16;
     return true;
   }
 

@@ -38,8 +38,8 @@ off_t SeekMemory(void* handle, off_t offset, int whence) {
 
 class Mp3Source final : public SoundSource {
  public:
-  Mp3Source(mpg123_handle* decoder, std::unique_ptr<MemoryFile> file, std::uint64_t lengthFrames,
-            bool lengthIsExact, std::uint64_t promisedFrames)
+  Mp3Source(mpg123_handle* decoder, std::unique_ptr<MemoryFile> file, std::uint64_t lengthFrames, bool lengthIsExact,
+            std::uint64_t promisedFrames)
       : decoder_(decoder),
         file_(std::move(file)),
         lengthFrames_(std::max(lengthFrames, promisedFrames)),
@@ -122,8 +122,7 @@ bool CountsItsFrames(const unsigned char* data, std::size_t size) {
 // Only 16-bit stereo at the output rate is allowed, so libmpg123 resamples an MP3 of another
 // rate itself and the mixer never sees a different format.
 bool ConfigureDecoder(mpg123_handle* decoder) {
-  return mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_FORCE_STEREO | MPG123_QUIET,
-                      0) == MPG123_OK &&
+  return mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_FORCE_STEREO | MPG123_QUIET, 0) == MPG123_OK &&
          mpg123_format_none(decoder) == MPG123_OK &&
          mpg123_format(decoder, kSoundOutputRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK;
 }

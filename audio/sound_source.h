@@ -11,8 +11,8 @@ constexpr std::uint32_t kSoundOutputRate = 44100;
 // frames, so a read of a mixing block holds at most one change.
 struct SoundRowSpan {
   static constexpr std::uint32_t kNoChange = 0xFFFFFFFF;
-  std::uint32_t first = 0;                 // of the first frame read
-  std::uint32_t changeFrame = kNoChange;   // frame of the read where the next one begins
+  std::uint32_t first = 0;                // of the first frame read
+  std::uint32_t changeFrame = kNoChange;  // frame of the read where the next one begins
   std::uint32_t next = 0;
 };
 

@@ -33,8 +33,7 @@ std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>
 // Walks the chunks for "fmt " and "data"; a data chunk cut short by the end of the bytes keeps
 // what is there.
 std::optional<WavFormat> ParseWav(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     return std::nullopt;
   }
   std::optional<WavFormat> format;
@@ -48,8 +47,8 @@ std::optional<WavFormat> ParseWav(std::span<const std::uint8_t> bytes) {
     } else if (std::memcmp(chunk, "data", 4) == 0 && format) {
       format->samples = bytes.subspan(offset + 8, size);
       const bool supported = (format->channels == 1 || format->channels == 2) &&
-                             (format->bitsPerSample == 8 || format->bitsPerSample == 16) &&
-                             format->rate >= kMinRate && format->rate <= kMaxRate;
+                             (format->bitsPerSample == 8 || format->bitsPerSample == 16) && format->rate >= kMinRate &&
+                             format->rate <= kMaxRate;
       return supported ? format : std::nullopt;
     }
     offset += 8 + size + (size & 1);
@@ -70,7 +69,8 @@ std::vector<std::int16_t> SixteenBitSamples(const WavFormat& format) {
     for (std::uint8_t b : bytes) samples.push_back(static_cast<std::int16_t>((b - 128) * 256));
   } else {
     samples.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) samples.push_back(static_cast<std::int16_t>(ReadU16(&bytes[i])));
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+      samples.push_back(static_cast<std::int16_t>(ReadU16(&bytes[i])));
   }
   samples.resize(samples.size() - samples.size() % format.channels);  // whole frames only
   return samples;

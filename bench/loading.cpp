@@ -1,5 +1,7 @@
 // The loading sequence's own cost and the heaviest stroke call, with OpenGL switched off (the
 // recording OpenGL with recording disabled): what the show itself spends, apart from the driver.
+#include "show/loading.h"
+
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -8,7 +10,6 @@
 #include "render/stroke_renderer.h"
 #include "render/vector_math.h"
 #include "show/gl_window.h"
-#include "show/loading.h"
 #include "tests/support/recording_gl.h"
 
 namespace {

@@ -145,9 +145,8 @@ IconHandle LoadIconResource(ModuleInstance instance, const char* name);  // null
 bool AdjustWindowRectangle(Rect* rect, std::uint32_t style, bool menu, std::uint32_t exStyle);
 // Creates a hidden window; its procedure receives kMsgCreate with lParam pointing to the
 // CreationParameters before this returns. Null on failure.
-WindowHandle CreatePlatformWindow(std::uint32_t exStyle, const char* className, const char* title,
-                                  std::uint32_t style, int x, int y, int width, int height,
-                                  ModuleInstance instance, void* createParam);
+WindowHandle CreatePlatformWindow(std::uint32_t exStyle, const char* className, const char* title, std::uint32_t style,
+                                  int x, int y, int width, int height, ModuleInstance instance, void* createParam);
 bool DestroyPlatformWindow(WindowHandle window);
 bool ShowPlatformWindow(WindowHandle window, int command);
 void SetWindowUserData(WindowHandle window, void* data);
@@ -157,8 +156,8 @@ bool GetWindowRectangle(WindowHandle window, Rect* outer);
 bool GetClientSize(WindowHandle window, int* width, int* height);
 
 // Messages. Input reaches a window only while the pump runs.
-bool PeekWindowMessage(WindowMessage* message, WindowHandle window, std::uint32_t filterMin,
-                       std::uint32_t filterMax, std::uint32_t remove);
+bool PeekWindowMessage(WindowMessage* message, WindowHandle window, std::uint32_t filterMin, std::uint32_t filterMax,
+                       std::uint32_t remove);
 bool TranslateWindowMessage(const WindowMessage* message);
 MessageResult DispatchWindowMessage(const WindowMessage* message);
 bool WaitWindowMessage();

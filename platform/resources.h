@@ -17,8 +17,7 @@ extern const EmbeddedResource kEmbeddedResources[];
 
 class ResourceNotFound : public std::runtime_error {
  public:
-  explicit ResourceNotFound(const std::string& name)
-      : std::runtime_error("Resource \"" + name + "\" not found") {}
+  explicit ResourceNotFound(const std::string& name) : std::runtime_error("Resource \"" + name + "\" not found") {}
 };
 
 // The bytes of a "DATA" resource; they live as long as the process. Throws ResourceNotFound.

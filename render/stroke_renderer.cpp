@@ -115,8 +115,7 @@ void UseFixedJitterSeed(std::uint64_t seed) {
 }
 
 void DrawStrokeAnimation(PunktRita& anim, std::int32_t frame, std::int32_t pointLimit, double scale,
-                         StrokeColour colour, double jitter, double jitterInterval, double timeStep,
-                         bool drawRays) {
+                         StrokeColour colour, double jitter, double jitterInterval, double timeStep, bool drawRays) {
   RunCountdown(anim, jitterInterval, timeStep);
   const PointJitter* offsets = RenewOffsets(anim, frame, jitter);
   const GridMapping grid{scale, static_cast<double>(anim.Width), static_cast<double>(anim.Height), anim.Height};

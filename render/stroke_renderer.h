@@ -10,8 +10,7 @@ struct StrokeColour {
 };
 
 void DrawStrokeAnimation(PunktRita& anim, std::int32_t frame, std::int32_t pointLimit, double scale,
-                         StrokeColour colour, double jitter, double jitterInterval, double timeStep,
-                         bool drawRays);
+                         StrokeColour colour, double jitter, double jitterInterval, double timeStep, bool drawRays);
 
 // The offsets are redrawn from a generator reseeded from a high-resolution clock. A capture wants
 // the same pixels every time: from then on each reseed takes the next value counting from `seed`.

@@ -19,7 +19,6 @@ void SceneCreak(double timeStep) {
   glTranslatef(0, 0, -5);
   const double position = static_cast<double>(SoundChannelGetPosition(CreakSound));
   const double length = static_cast<double>(SoundChannelGetLength(CreakSound));
-  DrawStrokeAnimation(DoorAnim, CreakFrame(position, length), 10000000, 4.0, {1, 1, 1, 1}, 1.0, 5.0, timeStep,
-                      false);
+  DrawStrokeAnimation(DoorAnim, CreakFrame(position, length), 10000000, 4.0, {1, 1, 1, 1}, 1.0, 5.0, timeStep, false);
   glFlush();
 }

@@ -13,10 +13,8 @@ double GridAngle = 0;
 
 void SceneLogoUpdate() {
   const double t = MusicTime;
-  if (t < Sixteenths(32))
-    LogoAlpha = WrapPeriod(t, Sixteenths(32)) / 32 / kSixteenth;
-  else
-    LogoAlpha = 1.0;
+  if (t < Sixteenths(32)) LogoAlpha = WrapPeriod(t, Sixteenths(32)) / 32 / kSixteenth;
+  else LogoAlpha = 1.0;
   if (t > Sixteenths(32)) GridAlpha = WrapPeriod(t, Sixteenths(32)) / 32 / kSixteenth;
   if (t > Sixteenths(60)) GridAngle = WrapPeriod(t - Sixteenths(60), Sixteenths(4)) / 4 / kSixteenth * 180;
 }

@@ -14,11 +14,11 @@ double SpiralPhase = 0;
 
 namespace {
 
-constexpr double kAnchorsDrop = 18000;               // ms: the column forms and the box opens
-constexpr double kBallCycle = Sixteenths(40);       // ten beats, one swinging ball per beat
-constexpr double kSpiralStart = Sixteenths(192);    // 48 beats
-constexpr double kAccumulatorGuard = 300000;         // ms: longer steps leave spin and spiral alone
-constexpr double kPhysicsGuard = 30000;              // ms: longer steps skip the physics
+constexpr double kAnchorsDrop = 18000;            // ms: the column forms and the box opens
+constexpr double kBallCycle = Sixteenths(40);     // ten beats, one swinging ball per beat
+constexpr double kSpiralStart = Sixteenths(192);  // 48 beats
+constexpr double kAccumulatorGuard = 300000;      // ms: longer steps leave spin and spiral alone
+constexpr double kPhysicsGuard = 30000;           // ms: longer steps skip the physics
 constexpr double kInfinity = INFINITY;
 
 // The main music plays during this scene, so its loudness drives the spin.

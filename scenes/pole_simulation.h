@@ -10,7 +10,7 @@ struct PoleBall {
 
 extern PoleBall Balls[10];
 extern Vec3 BoundsMin, BoundsMax;
-extern double BallSpin;     // degrees
+extern double BallSpin;  // degrees
 extern double SpiralPhase;
 
 void ScenePoleUpdate(double timeStep);

@@ -114,9 +114,8 @@ LRESULT CALLBACK FormProcedure(HWND form, UINT message, WPARAM wParam, LPARAM lP
 
 HWND Control(TVorklanDemoSetup& dialog, const wchar_t* windowClass, const wchar_t* text, DWORD style, int x, int y,
              int width, int height, int id) {
-  HWND control = CreateWindowExW(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                                 dialog.Form, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleW(nullptr), nullptr);
+  HWND control = CreateWindowExW(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, dialog.Form,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(dialog.FormFont), FALSE);
   return control;
 }
@@ -149,8 +148,8 @@ TVorklanDemoSetup::TVorklanDemoSetup() {
   // Created in the order of keyboard focus.
   ResolutionLabel = Control(*this, L"STATIC", L"Resolution:", SS_LEFT, 112, 195, 70, 13, -1);
   // A drop-down list: a mode is chosen, never typed.
-  cbResolution = Control(*this, L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 184, 192,
-                         201, 300, kResolutionId);
+  cbResolution = Control(*this, L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 184, 192, 201,
+                         300, kResolutionId);
   cbVerticalSync =
       Control(*this, L"BUTTON", L"Use Vertical Sync", BS_AUTOCHECKBOX | WS_TABSTOP, 184, 219, 121, 17, kVerticalSyncId);
   Check(cbVerticalSync, true);

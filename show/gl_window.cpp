@@ -72,8 +72,7 @@ bool CreateGLWindow(GLWindow* window) {
   }
 
   window->Handle = CreatePlatformWindow(exStyle, init.AppInfo->ClassName, init.Title, style, 0, 0,
-                                        rect.Right - rect.Left, rect.Bottom - rect.Top,
-                                        init.AppInfo->Instance, window);
+                                        rect.Right - rect.Left, rect.Bottom - rect.Top, init.AppInfo->Instance, window);
   if (!window->Handle) return FailCreation(window);
   window->DeviceContext = GetDeviceContext(window->Handle);
   if (!window->DeviceContext) return FailCreation(window);

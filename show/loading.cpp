@@ -101,7 +101,9 @@ SoundHandle StartLoaderTune() {
   return handle;
 }
 
-std::uint16_t CurrentRow(SoundHandle tune) { return static_cast<std::uint16_t>(SoundMusicGetOrderPosition(tune) >> 16); }
+std::uint16_t CurrentRow(SoundHandle tune) {
+  return static_cast<std::uint16_t>(SoundMusicGetOrderPosition(tune) >> 16);
+}
 
 }  // namespace
 

@@ -27,9 +27,9 @@ bool Realize(PlatformWindow* window) {
   SDL_DisplayMode mode;
   const bool fullScreen = (window->Style & kStylePopup) && sdl_platform::SwitchedModeFor(clientW, clientH, &mode);
   if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN;
-  window->Native = SDL_CreateWindow(window->Title.c_str(), window->Outer.Left + frame.Left,
-                                    window->Outer.Top + frame.Top, clientW > 0 ? clientW : 1,
-                                    clientH > 0 ? clientH : 1, flags);
+  window->Native =
+      SDL_CreateWindow(window->Title.c_str(), window->Outer.Left + frame.Left, window->Outer.Top + frame.Top,
+                       clientW > 0 ? clientW : 1, clientH > 0 ? clientH : 1, flags);
   if (!window->Native) return false;
   if (fullScreen) SDL_SetWindowDisplayMode(window->Native, &mode);
   if (window->Icon) SDL_SetWindowIcon(window->Native, window->Icon->Surface);

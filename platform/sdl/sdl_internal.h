@@ -13,10 +13,10 @@ struct PlatformWindow {
   std::string Title;
   std::uint32_t Style = 0;
   std::uint32_t ExStyle = 0;
-  Rect Outer{};             // as requested at creation
+  Rect Outer{};  // as requested at creation
   IconHandle Icon = nullptr;
   bool PixelFormatSet = false;
-  bool OpenGL = false;      // the native window carries an OpenGL surface
+  bool OpenGL = false;  // the native window carries an OpenGL surface
   SDL_Window* Native = nullptr;
 };
 

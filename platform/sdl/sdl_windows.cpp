@@ -38,7 +38,8 @@ std::uintptr_t VirtualKey(SDL_Keycode key) {
   if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + (key - SDLK_F1);
   switch (key) {
     case SDLK_ESCAPE: return kKeyEscape;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 0x0D;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 0x0D;
     case SDLK_SPACE: return 0x20;
     case SDLK_BACKSPACE: return 0x08;
     case SDLK_TAB: return 0x09;
@@ -46,9 +47,12 @@ std::uintptr_t VirtualKey(SDL_Keycode key) {
     case SDLK_UP: return 0x26;
     case SDLK_RIGHT: return 0x27;
     case SDLK_DOWN: return 0x28;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
-    case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
-    case SDLK_LALT: case SDLK_RALT: return 0x12;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return 0x10;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 0x11;
+    case SDLK_LALT:
+    case SDLK_RALT: return 0x12;
     default: return 0;
   }
 }
@@ -67,8 +71,7 @@ void TranslateKey(const SDL_KeyboardEvent& key) {
   if (!window || vk == 0) return;
   const bool system = (key.keysym.mod & KMOD_ALT) || vk == 0x79;  // Alt combinations and F10
   const bool down = key.type == SDL_KEYDOWN;
-  const std::uint32_t message =
-      system ? (down ? kMsgSysKeyDown : kMsgSysKeyUp) : (down ? kMsgKeyDown : kMsgKeyUp);
+  const std::uint32_t message = system ? (down ? kMsgSysKeyDown : kMsgSysKeyUp) : (down ? kMsgKeyDown : kMsgKeyUp);
   Post(window, message, vk, down ? 1 : static_cast<std::intptr_t>(0xC0000001u));
 }
 
@@ -96,7 +99,8 @@ void PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
-      case SDL_KEYDOWN: case SDL_KEYUP: TranslateKey(event.key); break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: TranslateKey(event.key); break;
       case SDL_WINDOWEVENT: TranslateWindowEvent(event.window); break;
       case SDL_QUIT: PostToEveryWindow(kMsgClose); break;  // SIGINT or SIGTERM, where SDL caught them
       default: break;
@@ -158,9 +162,8 @@ bool AdjustWindowRectangle(Rect* rect, std::uint32_t style, bool, std::uint32_t)
   return true;
 }
 
-WindowHandle CreatePlatformWindow(std::uint32_t exStyle, const char* className, const char* title,
-                                  std::uint32_t style, int x, int y, int width, int height,
-                                  ModuleInstance, void* createParam) {
+WindowHandle CreatePlatformWindow(std::uint32_t exStyle, const char* className, const char* title, std::uint32_t style,
+                                  int x, int y, int width, int height, ModuleInstance, void* createParam) {
   RegisteredClass* windowClass = FindClass(className);
   if (!windowClass) return nullptr;
   auto* window = new PlatformWindow;
@@ -194,8 +197,8 @@ void SetWindowUserData(WindowHandle window, void* data) {
 
 void* GetWindowUserData(WindowHandle window) { return IsLive(window) ? window->UserData : nullptr; }
 
-bool PeekWindowMessage(WindowMessage* message, WindowHandle window, std::uint32_t filterMin,
-                       std::uint32_t filterMax, std::uint32_t remove) {
+bool PeekWindowMessage(WindowMessage* message, WindowHandle window, std::uint32_t filterMin, std::uint32_t filterMax,
+                       std::uint32_t remove) {
   PumpEvents();
   for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
     if (!Matches(*it, window, filterMin, filterMax)) continue;
@@ -234,8 +237,7 @@ MessageResult SendWindowMessage(WindowHandle window, std::uint32_t message, std:
   return window->Procedure(window, message, wParam, lParam);
 }
 
-MessageResult DefaultWindowProcedure(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                                     std::intptr_t) {
+MessageResult DefaultWindowProcedure(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
   switch (message) {
     case kMsgSysKeyDown:
       if (wParam == kKeyF4) SendWindowMessage(window, kMsgSysCommand, kSysCommandClose, 0);
@@ -243,10 +245,7 @@ MessageResult DefaultWindowProcedure(WindowHandle window, std::uint32_t message,
     case kMsgSysCommand:
       if ((wParam & 0xFFF0) == kSysCommandClose) SendWindowMessage(window, kMsgClose, 0, 0);
       return 0;
-    case kMsgClose:
-      DestroyPlatformWindow(window);
-      return 0;
-    default:
-      return 0;
+    case kMsgClose: DestroyPlatformWindow(window); return 0;
+    default: return 0;
   }
 }

@@ -1,8 +1,8 @@
 // The sound device on Windows: the system's wave output (waveOut). It is there on every Windows
 // the show runs on and is the plain "write a buffer, hear when it is played" device the mixer
 // expects; a few buffers in turn are refilled on a thread of ours woken by the device's event.
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 #include <atomic>
 #include <thread>

@@ -23,8 +23,7 @@ using win32_platform::Widen;
 
 LRESULT CALLBACK ClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto found = g_windowProcedures.find(window);
-  if (found == g_windowProcedures.end() && g_creating)
-    found = g_windowProcedures.emplace(window, g_creating).first;
+  if (found == g_windowProcedures.end() && g_creating) found = g_windowProcedures.emplace(window, g_creating).first;
   if (found == g_windowProcedures.end()) return DefWindowProcW(window, message, wParam, lParam);
   const WindowProcedure procedure = found->second;
   const LRESULT result = procedure(Ours(window), message, wParam, lParam);
@@ -86,17 +85,16 @@ bool AdjustWindowRectangle(Rect* rect, std::uint32_t style, bool menu, std::uint
   return true;
 }
 
-WindowHandle CreatePlatformWindow(std::uint32_t exStyle, const char* className, const char* title,
-                                  std::uint32_t style, int x, int y, int width, int height,
-                                  ModuleInstance instance, void* createParam) {
+WindowHandle CreatePlatformWindow(std::uint32_t exStyle, const char* className, const char* title, std::uint32_t style,
+                                  int x, int y, int width, int height, ModuleInstance instance, void* createParam) {
   const std::wstring name = Widen(className ? className : "");
   const auto procedure = g_classProcedures.find(name);
   if (procedure == g_classProcedures.end()) return nullptr;
   g_creating = procedure->second;
   // The creation parameter reaches the procedure as the first member of the creation record,
   // the way CreationParameters lays it out.
-  HWND window = CreateWindowExW(exStyle, name.c_str(), Widen(title ? title : "").c_str(), style, x, y, width,
-                                height, nullptr, nullptr, static_cast<HINSTANCE>(instance), createParam);
+  HWND window = CreateWindowExW(exStyle, name.c_str(), Widen(title ? title : "").c_str(), style, x, y, width, height,
+                                nullptr, nullptr, static_cast<HINSTANCE>(instance), createParam);
   g_creating = nullptr;
   return window ? Ours(window) : nullptr;
 }
@@ -133,8 +131,8 @@ bool GetClientSize(WindowHandle window, int* width, int* height) {
   return true;
 }
 
-bool PeekWindowMessage(WindowMessage* message, WindowHandle window, std::uint32_t filterMin,
-                       std::uint32_t filterMax, std::uint32_t remove) {
+bool PeekWindowMessage(WindowMessage* message, WindowHandle window, std::uint32_t filterMin, std::uint32_t filterMax,
+                       std::uint32_t remove) {
   TakeQuitRequest();
   MSG native;
   if (!PeekMessageW(&native, Native(window), filterMin, filterMax, (remove & kPeekRemove) ? PM_REMOVE : PM_NOREMOVE))
@@ -149,8 +147,12 @@ bool TranslateWindowMessage(const WindowMessage* message) {
 }
 
 MessageResult DispatchWindowMessage(const WindowMessage* message) {
-  MSG native{Native(message->Window), message->Message, message->WParam, message->LParam,
-             static_cast<DWORD>(GetMessageTime()), {}};
+  MSG native{Native(message->Window),
+             message->Message,
+             message->WParam,
+             message->LParam,
+             static_cast<DWORD>(GetMessageTime()),
+             {}};
   return DispatchMessageW(&native);
 }
 

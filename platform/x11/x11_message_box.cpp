@@ -39,8 +39,8 @@ bool LoadFont(Display* display, BoxFont* font) {
   char** missing = nullptr;
   int missingCount = 0;
   char* fallback = nullptr;
-  font->set = XCreateFontSet(display, "-*-*-medium-r-normal--*-120-*-*-*-*-*-*,fixed", &missing, &missingCount,
-                             &fallback);
+  font->set =
+      XCreateFontSet(display, "-*-*-medium-r-normal--*-120-*-*-*-*-*-*,fixed", &missing, &missingCount, &fallback);
   if (missing) XFreeStringList(missing);
   if (font->set) {
     const XRectangle& extent = XExtentsOfFontSet(font->set)->max_logical_extent;

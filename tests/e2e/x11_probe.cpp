@@ -26,8 +26,9 @@ std::string TitleOf(Display* display, Window window) {
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
-                           &after, &data) == Success && data) {
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
       std::string title(reinterpret_cast<char*>(data), count);
       XFree(data);
       if (type == utf8 || type == XA_STRING || !title.empty()) return title;
@@ -156,8 +157,9 @@ int Icons(Display* display, Window window) {
   int format;
   unsigned long count, after;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 24, False,
-                         XA_CARDINAL, &type, &format, &count, &after, &data) != Success || !data)
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 24, False, XA_CARDINAL,
+                         &type, &format, &count, &after, &data) != Success ||
+      !data)
     return 1;
   const long* values = reinterpret_cast<const long*>(data);
   for (unsigned long at = 0; at + 2 <= count; at += 2 + values[at] * values[at + 1])
@@ -185,7 +187,9 @@ int Watch(Display* display, const char* title, double seconds) {
         std::printf("mapped %lu\n", window);
         return 0;
       }
-    struct timespec pause {0, 20'000'000};
+    struct timespec pause {
+      0, 20'000'000
+    };
     nanosleep(&pause, nullptr);
   }
   return 1;
@@ -195,10 +199,11 @@ int Watch(Display* display, const char* title, double seconds) {
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 int Usage() {
-  std::fputs("usage: x11_probe find TITLE | close WINDOW | mode | class WINDOW | icons WINDOW | brightness WINDOW [X Y W H] | "
+  std::fputs(
+      "usage: x11_probe find TITLE | close WINDOW | mode | class WINDOW | icons WINDOW | brightness WINDOW [X Y W H] | "
       "colour WINDOW [X Y W H] | "
       "watch TITLE SECONDS\n",
-             stderr);
+      stderr);
   return 2;
 }
 

@@ -82,7 +82,13 @@ TEST_F(LateScenesRender, PoleSceneOnDarkBlueWithBallsInAColumn) {
   BallSpin = SpiralPhase = 0;
   SoundChannelPlay(MainMusic, true);
 
-  const double looks[] = {NextAbove(Sixteenths(160)), Sixteenths(168), Sixteenths(200), Sixteenths(260), Sixteenths(330), Sixteenths(420), Sixteenths(511)};
+  const double looks[] = {NextAbove(Sixteenths(160)),
+                          Sixteenths(168),
+                          Sixteenths(200),
+                          Sixteenths(260),
+                          Sixteenths(330),
+                          Sixteenths(420),
+                          Sixteenths(511)};
   constexpr std::size_t kColumnFormed = 2;  // before the spiral has grown
   std::vector<Rgba> columnFormed;
   std::size_t next = 0;
@@ -138,7 +144,8 @@ TEST_F(LateScenesRender, GreetingsBackdropLetsAFifthOfTheDarkBlueThrough) {
 
 TEST_F(LateScenesRender, GreetingsAreWrittenInWhiteLinesOverTheBackdrop) {
   std::vector<double> brightness;
-  for (double t : {Sixteenths(531), 534.5 * Q, Sixteenths(560), Sixteenths(620), Sixteenths(700), Sixteenths(733), NextBelow(Sixteenths(736))}) {
+  for (double t : {Sixteenths(531), 534.5 * Q, Sixteenths(560), Sixteenths(620), Sixteenths(700), Sixteenths(733),
+                   NextBelow(Sixteenths(736))}) {
     DrawMusicFrame(t, SceneGreetings);
     brightness.push_back(MeanBrightness(gl_->ReadPixels()));
     SaveFrameIfAsked("greetings_" + std::to_string(static_cast<int>(t / Q * 10)));
@@ -151,7 +158,8 @@ TEST_F(LateScenesRender, GreetingsAreWrittenInWhiteLinesOverTheBackdrop) {
 
 TEST_F(LateScenesRender, CreditsAreWrittenAndTheLastFramesFadeToBlack) {
   std::vector<double> brightness;
-  for (double t : {Sixteenths(738), Sixteenths(760), Sixteenths(800), Sixteenths(832), Sixteenths(856), Sixteenths(860), Sixteenths(863), NextBelow(Sixteenths(864))}) {
+  for (double t : {Sixteenths(738), Sixteenths(760), Sixteenths(800), Sixteenths(832), Sixteenths(856), Sixteenths(860),
+                   Sixteenths(863), NextBelow(Sixteenths(864))}) {
     DrawMusicFrame(t, SceneCredits);
     const std::vector<Rgba> pixels = gl_->ReadPixels();
     brightness.push_back(MeanBrightness(pixels));

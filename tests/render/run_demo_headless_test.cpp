@@ -199,8 +199,8 @@ TEST(LoadingScreen, VerticalSyncChoiceSetsTheSwapIntervalAndTheLastBarSpansTheSc
     EXPECT_EQ(SDL_GL_GetSwapInterval(), sync ? 1 : 0);
     const auto pixels = gl.ReadPixels();
     for (int x = 0; x < gl.Width(); ++x) {
-      EXPECT_EQ(gl.Pixel(pixels, x, 75).R, 255) << x;        // the middle fifth of the height
-      EXPECT_EQ(gl.Pixel(pixels, x, 10).R, 0) << x;          // above the bar
+      EXPECT_EQ(gl.Pixel(pixels, x, 75).R, 255) << x;  // the middle fifth of the height
+      EXPECT_EQ(gl.Pixel(pixels, x, 10).R, 0) << x;    // above the bar
     }
     ShutdownDemo();
   }

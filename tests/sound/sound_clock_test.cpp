@@ -1,11 +1,12 @@
 // The output clock against callbacks whose true timing is known.
+#include "audio/sound_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 
-#include "audio/sound_clock.h"
 #include "audio/sound_mixer.h"
 
 namespace {

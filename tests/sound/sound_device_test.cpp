@@ -18,9 +18,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 TEST(SoundDevice, StreamPositionFollowsRealTimeAndStopsAtTheLength) {
   SoundSession session(false);
@@ -78,7 +76,8 @@ TEST(SoundDevice, FallsBackToTheSilentOutputWhenNoDeviceOpens) {
   const std::string saved = before != nullptr ? before : "";
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   const bool opened = SoundInit(-1, 44100, 0, nullptr);
-  if (before != nullptr) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+  if (before != nullptr) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
   ASSERT_TRUE(opened);
   const Bytes wav = MakeWav(44100, 2, 16, SquareWave(44100, 2, 100, 1000));
   const SoundHandle stream = SoundStreamCreate(wav.data(), static_cast<std::uint32_t>(wav.size()), 0);

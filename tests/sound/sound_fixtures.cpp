@@ -78,8 +78,8 @@ Bytes EncodeMp3WithLame(const Bytes& wav) {
   std::filesystem::create_directories(dir);
   const auto in = dir / "in.wav";
   const auto out = dir / "out.mp3";
-  std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
-                                            static_cast<std::streamsize>(wav.size()));
+  std::ofstream(in, std::ios::binary)
+      .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
   const std::string command = "lame --quiet -b 192 -m j '" + in.string() + "' '" + out.string() + "'";
   const int status = std::system(command.c_str());
   std::ifstream file(out, std::ios::binary);
@@ -122,19 +122,19 @@ Bytes MakeXm() {
   PutU32(xm, 263);  // instrument header size
   PutText(xm, "square", 22);
   PutU8(xm, 0);
-  PutU16(xm, 1);    // samples
-  PutU32(xm, 40);   // sample header size
+  PutU16(xm, 1);                               // samples
+  PutU32(xm, 40);                              // sample header size
   PutZeros(xm, 96 + 48 + 48 + 2 + 6 + 2 + 4);  // keymap, envelopes and their settings, vibrato
-  PutU16(xm, 0);    // fade-out
+  PutU16(xm, 0);                               // fade-out
   PutZeros(xm, 22);
   PutU32(xm, kSampleLength);
-  PutU32(xm, 0);               // loop start
-  PutU32(xm, kSampleLength);   // loop length
-  PutU8(xm, 64);               // volume
-  PutU8(xm, 0);                // finetune
-  PutU8(xm, 1);                // forward loop, 8-bit
-  PutU8(xm, 128);              // panning
-  PutU8(xm, 0);                // relative note
+  PutU32(xm, 0);              // loop start
+  PutU32(xm, kSampleLength);  // loop length
+  PutU8(xm, 64);              // volume
+  PutU8(xm, 0);               // finetune
+  PutU8(xm, 1);               // forward loop, 8-bit
+  PutU8(xm, 128);             // panning
+  PutU8(xm, 0);               // relative note
   PutU8(xm, 0);
   PutText(xm, "square", 22);
   std::int8_t previous = 0;
@@ -146,8 +146,7 @@ Bytes MakeXm() {
   return xm;
 }
 
-SoundSession::SoundSession(bool offline)
-    : opened_(offline ? SoundInitOffline() : SoundInit(-1, 44100, 0, nullptr)) {}
+SoundSession::SoundSession(bool offline) : opened_(offline ? SoundInitOffline() : SoundInit(-1, 44100, 0, nullptr)) {}
 
 SoundSession::~SoundSession() { SoundFree(); }
 
@@ -160,6 +159,4 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
   return true;
 }
 
-double Seconds(SoundHandle channel) {
-  return SoundChannelBytes2Seconds(channel, SoundChannelGetPosition(channel));
-}
+double Seconds(SoundHandle channel) { return SoundChannelBytes2Seconds(channel, SoundChannelGetPosition(channel)); }

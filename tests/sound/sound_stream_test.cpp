@@ -24,8 +24,7 @@ std::vector<std::int16_t> Render(std::uint32_t frames) {
   return out;
 }
 
-std::vector<std::int16_t> Slice(const std::vector<std::int16_t>& samples, std::uint32_t from,
-                                std::uint32_t frames) {
+std::vector<std::int16_t> Slice(const std::vector<std::int16_t>& samples, std::uint32_t from, std::uint32_t frames) {
   return {samples.begin() + 2 * from, samples.begin() + 2 * (from + frames)};
 }
 
@@ -46,8 +45,7 @@ struct WavCase {
 };
 
 TEST(SoundStream, WavLengthCountsFramesAtItsOwnRateAndPlaysToIt) {
-  for (const WavCase c : {WavCase{8000, 1, 16}, WavCase{44100, 2, 16}, WavCase{22050, 1, 8},
-                          WavCase{11025, 2, 8}}) {
+  for (const WavCase c : {WavCase{8000, 1, 16}, WavCase{44100, 2, 16}, WavCase{22050, 1, 8}, WavCase{11025, 2, 8}}) {
     SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " ch, " << c.bits << " bit");
     SoundSession session(true);
     const std::uint32_t frames = c.rate / 5 + 3;
@@ -91,8 +89,7 @@ TEST(SoundStream, Mp3FromLameDecodesGaplessToTheInputSampleCount) {
     ASSERT_NE(stream, 0u);
     EXPECT_EQ(SoundChannelGetLength(stream), std::uint64_t{kFrames} * 4) << flags;
   }
-  const SoundHandle stream = SoundStreamCreate(mp3.data(), static_cast<std::uint32_t>(mp3.size()),
-                                               kSoundStreamPrescan);
+  const SoundHandle stream = SoundStreamCreate(mp3.data(), static_cast<std::uint32_t>(mp3.size()), kSoundStreamPrescan);
   ASSERT_TRUE(SoundChannelPlay(stream, true));
   SoundRenderOffline(nullptr, kFrames - 300);
   EXPECT_EQ(FramesUntilInactive(stream, 1000), 300u);

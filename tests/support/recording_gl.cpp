@@ -96,25 +96,23 @@ void glTexParameteri(GLenum target, GLenum name, GLint v) {
   Record("glTexParameter", {double(target), double(name), double(v)});
 }
 void glTexEnvf(GLenum target, GLenum name, GLfloat v) { Record("glTexEnv", {double(target), double(name), v}); }
-void glTexEnvi(GLenum target, GLenum name, GLint v) {
-  Record("glTexEnv", {double(target), double(name), double(v)});
-}
+void glTexEnvi(GLenum target, GLenum name, GLint v) { Record("glTexEnv", {double(target), double(name), double(v)}); }
 void glGenTextures(GLsizei n, GLuint* names) {
   for (GLsizei i = 0; i < n; ++i) names[i] = g_nextTexture++;
   Record("glGenTextures", {double(n), double(names[0])});
 }
 void glDeleteTextures(GLsizei n, const GLuint* names) { Record("glDeleteTextures", {double(n), double(names[0])}); }
 void glBindTexture(GLenum target, GLuint name) { Record("glBindTexture", {double(target), double(name)}); }
-void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border,
-                  GLenum format, GLenum type, const void* pixels) {
+void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, GLenum format,
+                  GLenum type, const void* pixels) {
   if (g_recording && pixels) {
     const std::size_t channels = format == GL_RGBA ? 4 : format == GL_RGB ? 3 : 1;
     const std::size_t row = (w * channels + g_unpackAlignment - 1) / g_unpackAlignment * g_unpackAlignment;
     const auto* bytes = static_cast<const unsigned char*>(pixels);
     g_texImage.assign(bytes, bytes + row * h);
   }
-  Record("glTexImage2D", {double(target), double(level), double(internal), double(w), double(h),
-                          double(border), double(format), double(type)});
+  Record("glTexImage2D", {double(target), double(level), double(internal), double(w), double(h), double(border),
+                          double(format), double(type)});
 }
 void glPixelStorei(GLenum name, GLint v) {
   if (name == GL_UNPACK_ALIGNMENT) g_unpackAlignment = v;

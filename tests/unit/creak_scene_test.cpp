@@ -22,10 +22,18 @@ TEST(CreakFrame, OneFramePerFifthOfTheSound) {
   };
   const Case cases[] = {
       {0, L, 0},
-      {L / 5 - 4, L, 0},     {L / 5, L, 1},     {L / 5 + 4, L, 1},
-      {2 * L / 5 - 4, L, 1}, {2 * L / 5, L, 2}, {2 * L / 5 + 4, L, 2},
-      {3 * L / 5 - 4, L, 2}, {3 * L / 5, L, 3}, {3 * L / 5 + 4, L, 3},
-      {4 * L / 5 - 4, L, 3}, {4 * L / 5, L, 4}, {4 * L / 5 + 4, L, 4},
+      {L / 5 - 4, L, 0},
+      {L / 5, L, 1},
+      {L / 5 + 4, L, 1},
+      {2 * L / 5 - 4, L, 1},
+      {2 * L / 5, L, 2},
+      {2 * L / 5 + 4, L, 2},
+      {3 * L / 5 - 4, L, 2},
+      {3 * L / 5, L, 3},
+      {3 * L / 5 + 4, L, 3},
+      {4 * L / 5 - 4, L, 3},
+      {4 * L / 5, L, 4},
+      {4 * L / 5 + 4, L, 4},
       {L - 4, L, 4},
       {L, L, 0},  // the end wraps to the closed door, never frame 5
       {0, 0, 0},  // an empty sound gives no ratio: the door stays closed

@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
+#include "scenes/credits_scene.h"
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include "assets/show_assets.h"
 #include "render/music_time.h"
 #include "render/static_backdrop.h"
-#include "scenes/credits_scene.h"
 #include "tests/support/recording_gl.h"
 #include "tests/support/stroke_fixture.h"
 
@@ -74,7 +74,8 @@ TEST_F(Credits, PointLimitGrowsFromOneTo558AndStays) {
     int strokes;
   };
   const Case cases[] = {
-      {Sixteenths(736), 1}, {736.1 * Q, 1}, {784.1 * Q, 279}, {std::nextafter(Sixteenths(832), 0.0), 557}, {Sixteenths(832), 558}, {Sixteenths(863), 558},
+      {Sixteenths(736), 1},   {736.1 * Q, 1},         {784.1 * Q, 279}, {std::nextafter(Sixteenths(832), 0.0), 557},
+      {Sixteenths(832), 558}, {Sixteenths(863), 558},
   };
   for (const Case& c : cases) {
     DrawAt(c.t);
@@ -108,8 +109,9 @@ TEST_F(Credits, JitterRunsAtDoubleSpeedFrom832Sixteenths) {
     double countdownAfter;  // from 100
   };
   const Case cases[] = {
-      {Sixteenths(831), 10, 90}, {std::nextafter(Sixteenths(832), 0.0), 10, 90}, {Sixteenths(832), 10, 80},
-      {Sixteenths(850), 10, 80}, {Sixteenths(850), 0, 100},
+      {Sixteenths(831), 10, 90}, {std::nextafter(Sixteenths(832), 0.0), 10, 90},
+      {Sixteenths(832), 10, 80}, {Sixteenths(850), 10, 80},
+      {Sixteenths(850), 0, 100},
   };
   for (const Case& c : cases) {
     CreditsAnim.Jitter.Countdown = 100;
@@ -124,7 +126,11 @@ TEST_F(Credits, BackdropHoldsThenFadesToBlackAtTheEnd) {
     double alpha;
   };
   const Case cases[] = {
-      {Sixteenths(736), 0.85}, {Sixteenths(855), 0.85}, {Sixteenths(856), 0.85}, {Sixteenths(860), 0.425}, {std::nextafter(Sixteenths(864), 0.0), 0},
+      {Sixteenths(736), 0.85},
+      {Sixteenths(855), 0.85},
+      {Sixteenths(856), 0.85},
+      {Sixteenths(860), 0.425},
+      {std::nextafter(Sixteenths(864), 0.0), 0},
   };
   for (const Case& c : cases) {
     DrawAt(c.t);
@@ -143,7 +149,8 @@ TEST_F(Credits, TextFliesInWithinABeatAndRecedesAtTheEnd) {
     double z;
   };
   const Case cases[] = {
-      {Sixteenths(736), -105}, {Sixteenths(738), -55}, {Sixteenths(740), -5}, {Sixteenths(800), -5}, {Sixteenths(856), -5}, {Sixteenths(859), -55}, {Sixteenths(862), -105},
+      {Sixteenths(736), -105}, {Sixteenths(738), -55}, {Sixteenths(740), -5},   {Sixteenths(800), -5},
+      {Sixteenths(856), -5},   {Sixteenths(859), -55}, {Sixteenths(862), -105},
   };
   for (const Case& c : cases) {
     DrawAt(c.t);

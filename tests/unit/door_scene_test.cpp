@@ -198,7 +198,8 @@ TEST_F(DoorScene, FigureFadesInOverTheLastBarAndEndsFullyOpaque) {
     double Time;
     std::optional<double> Alpha;  // none: not drawn
   };
-  const Case cases[] = {{NextBelow(Sixteenths(96)), std::nullopt}, {Sixteenths(96), 0}, {Sixteenths(104), 0.5}, {12000.0, 1}};
+  const Case cases[] = {
+      {NextBelow(Sixteenths(96)), std::nullopt}, {Sixteenths(96), 0}, {Sixteenths(104), 0.5}, {12000.0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Time / Q);
     recording_gl::Clear();
@@ -230,7 +231,7 @@ TEST_F(DoorScene, LineDrawingStepsOneFramePerSixteenthAndFadesInUnclamped) {
     double Alpha;
   };
   const Case cases[] = {
-      {80.5 * Q, 0, 0.5 / 16}, {81.5 * Q, 1, 1.5 / 16}, {82.5 * Q, 2, 2.5 / 16}, {88.5 * Q, 3, 8.5 / 16},
+      {80.5 * Q, 0, 0.5 / 16},  {81.5 * Q, 1, 1.5 / 16},  {82.5 * Q, 2, 2.5 / 16},   {88.5 * Q, 3, 8.5 / 16},
       {94.5 * Q, 4, 14.5 / 16}, {96.5 * Q, 1, 16.5 / 16}, {111.5 * Q, 1, 31.5 / 16},
   };
   for (const Case& c : cases) {

@@ -81,9 +81,9 @@ TEST_F(FigureScene, FanIs120TrianglesWithThePictureLyingFlat) {
     std::size_t Vertex;
     double X, Y;
   };
-  const Rim rims[] = {{0, -2, 2},        {2, -2 + step, 2}, {3, 2, 2},          {5, 2, 2 - step},
-                      {6, 2, -2},        {8, 2 - step, -2}, {9, -2, -2},        {11, -2, -2 + step},
-                      {348, 2 - step, 2}, {350, 2, 2},      {357, -2, 2 - step}, {359, -2, 2}};
+  const Rim rims[] = {{0, -2, 2},         {2, -2 + step, 2}, {3, 2, 2},           {5, 2, 2 - step},
+                      {6, 2, -2},         {8, 2 - step, -2}, {9, -2, -2},         {11, -2, -2 + step},
+                      {348, 2 - step, 2}, {350, 2, 2},       {357, -2, 2 - step}, {359, -2, 2}};
   for (const Rim& r : rims) {
     SCOPED_TRACE(r.Vertex);
     EXPECT_NEAR(v[r.Vertex][0], r.X, 1e-6);
@@ -100,8 +100,14 @@ TEST_F(FigureScene, TrailShowsTheThreePreviousFramesWrappingPastZero) {
   };
   // 112 sixteenths is 2 past a multiple of 5.
   const Case cases[] = {
-      {113.5 * Q, {3, 2, 1, 0}},  {114.5 * Q, {4, 3, 2, 1}}, {115.5 * Q, {0, 4, 3, 2}}, {116.5 * Q, {1, 0, 4, 3}},
-      {116.01 * Q, {1, 0, 4, 3}}, {116.99 * Q, {1, 0, 4, 3}}, {117.5 * Q, {2, 1, 0, 4}}, {159.5 * Q, {4, 3, 2, 1}},
+      {113.5 * Q, {3, 2, 1, 0}},
+      {114.5 * Q, {4, 3, 2, 1}},
+      {115.5 * Q, {0, 4, 3, 2}},
+      {116.5 * Q, {1, 0, 4, 3}},
+      {116.01 * Q, {1, 0, 4, 3}},
+      {116.99 * Q, {1, 0, 4, 3}},
+      {117.5 * Q, {2, 1, 0, 4}},
+      {159.5 * Q, {4, 3, 2, 1}},
       // f lands a hair under 1 here: f - 1 wraps to 5.0, held at the last frame, 4; f - 2 rounds
       // to -1 and wraps to 4 as well.
       {Sixteenths(116), {0, 4, 4, 3}},

@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
+#include "scenes/greetings_scene.h"
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@
 #include "assets/show_assets.h"
 #include "render/music_time.h"
 #include "render/static_backdrop.h"
-#include "scenes/greetings_scene.h"
 #include "tests/support/recording_gl.h"
 #include "tests/support/stroke_fixture.h"
 
@@ -100,8 +100,9 @@ TEST_F(Greetings, TextFliesInSlowingStaysThenFliesAwaySpeedingUp) {
     double z;
   };
   const Case cases[] = {
-      {Sixteenths(532), -105}, {Sixteenths(533), -98.75}, {Sixteenths(534), -80}, {Sixteenths(535), -48.75}, {Sixteenths(536), -5},
-      {Sixteenths(650), -5},   {Sixteenths(730), -5},     {Sixteenths(733), -30}, {Sixteenths(736), -105},
+      {Sixteenths(532), -105},   {Sixteenths(533), -98.75}, {Sixteenths(534), -80},
+      {Sixteenths(535), -48.75}, {Sixteenths(536), -5},     {Sixteenths(650), -5},
+      {Sixteenths(730), -5},     {Sixteenths(733), -30},    {Sixteenths(736), -105},
   };
   for (const Case& c : cases) {
     DrawAt(c.t);

@@ -34,7 +34,7 @@ TEST(FadeOutLoaderTune, EndsAtOnceWhenTheTuneCannotPlay) {
   SoundInit(-1, 44100, 0, nullptr);
   const auto start = std::chrono::steady_clock::now();
   FadeOutLoaderTune(0);
-  FadeOutLoaderTune(0xDEADBEEF);  // a handle never given out
+  FadeOutLoaderTune(0xDEADBEEF);                                                 // a handle never given out
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // no hang
   SoundFree();
 }
@@ -55,12 +55,11 @@ TEST(InitializeDemo, LoadsEverythingInOrderUnderAGrowingBarAndStartsTheCreak) {
   EXPECT_EQ(Keys, &keys);
 
   const auto& calls = recording_gl::Calls();
-  const std::vector<std::string> opening = {"glClearColor", "glClearDepth",   "glClear",        "glFlush",
-                                            "glBlendFunc",  "glEnable",       "glShadeModel",   "glHint",
-                                            "glTexParameter", "glTexParameter", "glTexParameter", "glTexParameter",
-                                            "glTexEnv",     "glMatrixMode",   "glPushMatrix",   "glLoadIdentity",
-                                            "glOrtho",      "glMatrixMode",   "glLoadIdentity", "glColor",
-                                            "glTranslate"};
+  const std::vector<std::string> opening = {
+      "glClearColor",   "glClearDepth", "glClear",        "glFlush",        "glBlendFunc",    "glEnable",
+      "glShadeModel",   "glHint",       "glTexParameter", "glTexParameter", "glTexParameter", "glTexParameter",
+      "glTexEnv",       "glMatrixMode", "glPushMatrix",   "glLoadIdentity", "glOrtho",        "glMatrixMode",
+      "glLoadIdentity", "glColor",      "glTranslate"};
   ASSERT_GE(calls.size(), opening.size());
   for (std::size_t i = 0; i < opening.size(); ++i) EXPECT_EQ(calls[i].Name, opening[i]) << i;
   EXPECT_EQ(calls[0].Args, (std::vector<double>{0, 0, 0, 0.5}));

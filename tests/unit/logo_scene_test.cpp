@@ -77,11 +77,11 @@ TEST(LogoSceneDraw, ClearsWhiteLeavesBlackAndDrawsLogoThenGridInTheOverlay) {
   SceneLogoDraw();
 
   const std::vector<std::string> expected = {
-      "glClearColor", "glClear", "glClearColor", "glLoadIdentity", "glEnable",
-      "glMatrixMode", "glPushMatrix", "glLoadIdentity", "glOrtho", "glMatrixMode", "glLoadIdentity",
-      "glColor", "glTranslate", "glBindTexture", "glBegin", "glEnd",
-      "glColor", "glTranslate", "glRotate", "glLineWidth", "glBegin", "glEnd", "glLineWidth",
-      "glMatrixMode", "glPopMatrix", "glMatrixMode", "glFlush", "glLineWidth"};
+      "glClearColor", "glClear",        "glClearColor", "glLoadIdentity", "glEnable",       "glMatrixMode",
+      "glPushMatrix", "glLoadIdentity", "glOrtho",      "glMatrixMode",   "glLoadIdentity", "glColor",
+      "glTranslate",  "glBindTexture",  "glBegin",      "glEnd",          "glColor",        "glTranslate",
+      "glRotate",     "glLineWidth",    "glBegin",      "glEnd",          "glLineWidth",    "glMatrixMode",
+      "glPopMatrix",  "glMatrixMode",   "glFlush",      "glLineWidth"};
   EXPECT_EQ(NamesWithoutGeometry(), expected);
 
   const auto clears = recording_gl::CallsNamed("glClearColor");

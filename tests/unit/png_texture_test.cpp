@@ -110,7 +110,7 @@ TEST_F(PngTextureTest, RgbGivesThreeComponentsPackedTightlyWithLinearFiltering) 
   LoadTexture(path.c_str(), texture, false);
   EXPECT_EQ(texture, 1u);
   EXPECT_EQ(recording_gl::LastTexImagePixels(), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  const std::vector<std::string> expected = {"glGenTextures", "glBindTexture", "glTexEnv",     "glTexParameter",
+  const std::vector<std::string> expected = {"glGenTextures",  "glBindTexture", "glTexEnv",     "glTexParameter",
                                              "glTexParameter", "glPixelStorei", "glTexImage2D", "glPixelStorei"};
   EXPECT_EQ(recording_gl::Names(), expected);
   const auto params = recording_gl::CallsNamed("glTexParameter");
@@ -154,15 +154,16 @@ TEST_F(PngTextureTest, UnloadableNamesShowTheNameInQuotesAndLeaveTheVariable) {
     std::string name;
     bool fromResource;
   };
-  const std::string palette = WritePng("palette_cut", 64, 64, PNG_COLOR_TYPE_PALETTE, 8, std::vector<std::uint8_t>(4096, 1));
+  const std::string palette =
+      WritePng("palette_cut", 64, 64, PNG_COLOR_TYPE_PALETTE, 8, std::vector<std::uint8_t>(4096, 1));
   const std::string paletteCut = palette + ".cut";
   {
     std::ifstream in(palette, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
     std::ofstream(paletteCut, std::ios::binary) << bytes.substr(0, bytes.size() - 20);
   }
-  const Case cases[] = {{"PNG_NOWHERE", true}, {"/nonexistent/x.png", false}, {cut, false}, {paletteCut, false},
-                        {"ANIM_NOWHERE", true}};
+  const Case cases[] = {
+      {"PNG_NOWHERE", true}, {"/nonexistent/x.png", false}, {cut, false}, {paletteCut, false}, {"ANIM_NOWHERE", true}};
   for (const Case& c : cases) {
     g_boxes.clear();
     std::uint32_t texture = 5;
@@ -186,10 +187,10 @@ TEST_F(PngTextureTest, SizesPastATextureOrPastTheDataAreRefused) {
   const Case cases[] = {
       {"20000 x 20000 declared in 69 bytes", DeclaredOnlyPng(20000, 20000)},
       {"1000000 x 1000000 declared", DeclaredOnlyPng(1000000, 1000000)},
-      {"65537 x 1, every row present", ReadBytes(WritePng("wide", 65537, 1, PNG_COLOR_TYPE_RGB, 8,
-                                                          std::vector<std::uint8_t>(3 * 65537, 9)))},
-      {"1 x 65537, every row present", ReadBytes(WritePng("tall", 1, 65537, PNG_COLOR_TYPE_RGB, 8,
-                                                          std::vector<std::uint8_t>(3 * 65537, 9)))},
+      {"65537 x 1, every row present",
+       ReadBytes(WritePng("wide", 65537, 1, PNG_COLOR_TYPE_RGB, 8, std::vector<std::uint8_t>(3 * 65537, 9)))},
+      {"1 x 65537, every row present",
+       ReadBytes(WritePng("tall", 1, 65537, PNG_COLOR_TYPE_RGB, 8, std::vector<std::uint8_t>(3 * 65537, 9)))},
   };
   ASSERT_EQ(cases[0].bytes.size(), 69u);
   for (const Case& c : cases) {
@@ -205,9 +206,9 @@ TEST_F(PngTextureTest, SizesPastATextureOrPastTheDataAreRefused) {
 
   // The widest texture there is still loads at its full width.
   std::uint32_t texture = 0;
-  EXPECT_TRUE(LoadPngTexture(ReadBytes(WritePng("widest", 65535, 1, PNG_COLOR_TYPE_RGB, 8,
-                                                 std::vector<std::uint8_t>(3 * 65535, 9))),
-                             "PNG_WIDEST", texture));
+  EXPECT_TRUE(LoadPngTexture(
+      ReadBytes(WritePng("widest", 65535, 1, PNG_COLOR_TYPE_RGB, 8, std::vector<std::uint8_t>(3 * 65535, 9))),
+      "PNG_WIDEST", texture));
   ASSERT_EQ(recording_gl::Count("glTexImage2D"), 1u);
   EXPECT_EQ(recording_gl::CallsNamed("glTexImage2D")[0][3], 65535);
 }

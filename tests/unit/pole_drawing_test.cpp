@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
+#include "scenes/pole_drawing.h"
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
@@ -10,7 +11,6 @@
 #include "assets/show_assets.h"
 #include "render/music_time.h"
 #include "render/static_backdrop.h"
-#include "scenes/pole_drawing.h"
 #include "tests/support/recording_gl.h"
 
 namespace {
@@ -132,9 +132,8 @@ TEST_F(PoleDrawing, BeatRotationStepsThroughTheBar) {
     double angle;
   };
   const Case cases[] = {
-      {0.01, 0},   {0.5, 0},    {1.5, 0},    {1.89, 0},   {1.91, 40},  {1.99, 40},  {2.01, 80},
-      {2.99, 80},  {3.01, 120}, {4.5, 120},  {4.89, 120}, {4.91, 160}, {5.5, 160},  {5.99, 160},
-      {6.01, 240}, {7.5, 240},  {7.99, 240}, {8.01, 0},
+      {0.01, 0},  {0.5, 0},    {1.5, 0},    {1.89, 0},  {1.91, 40},  {1.99, 40},  {2.01, 80}, {2.99, 80},  {3.01, 120},
+      {4.5, 120}, {4.89, 120}, {4.91, 160}, {5.5, 160}, {5.99, 160}, {6.01, 240}, {7.5, 240}, {7.99, 240}, {8.01, 0},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -1,3 +1,5 @@
+#include "scenes/pole_simulation.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "assets/show_assets.h"
 #include "audio/sound.h"
 #include "render/music_time.h"
-#include "scenes/pole_simulation.h"
 
 namespace {
 

@@ -14,8 +14,8 @@ namespace {
 
 const StrokeColour kWhite{1, 1, 1, 1};
 
-void Draw(PunktRita& anim, std::int32_t frame, double timeStep, std::int32_t pointLimit = 10000000,
-          double jitter = 0, bool rays = false, StrokeColour colour = kWhite) {
+void Draw(PunktRita& anim, std::int32_t frame, double timeStep, std::int32_t pointLimit = 10000000, double jitter = 0,
+          bool rays = false, StrokeColour colour = kWhite) {
   DrawStrokeAnimation(anim, frame, pointLimit, 4.0, colour, jitter, 5.0, timeStep, rays);
 }
 
@@ -43,8 +43,8 @@ class StrokeRendererTest : public ::testing::Test {
     UseFixedJitterSeed(1);
   }
   // Strokes of 3, 2 and 4 points in frame 0; one point in frame 1.
-  PunktRita anim_ = StrokeAnimation(8, 8, {0, 0, 1, 1, 2, 2, -2, 3, 3, 4, 4, -2, 5, 5, 6, 6, 7, 7, 1, 2, -1,
-                                           4, 4, -1, -1});
+  PunktRita anim_ =
+      StrokeAnimation(8, 8, {0, 0, 1, 1, 2, 2, -2, 3, 3, 4, 4, -2, 5, 5, 6, 6, 7, 7, 1, 2, -1, 4, 4, -1, -1});
 };
 
 TEST_F(StrokeRendererTest, CountdownMarksEveryFrameOnlyWhenItHasRunOut) {
@@ -149,7 +149,7 @@ TEST_F(StrokeRendererTest, WithoutJitterTheLinesLieOnTheGrid) {
   Draw(anim_, 0, 0);
   const auto lines = recording_gl::CallsNamed("glVertex");
   ASSERT_EQ(lines.size(), 9u);
-  EXPECT_EQ(lines[0].Args, (std::vector<double>{-2, 2, 0}));        // top-left corner, y up
+  EXPECT_EQ(lines[0].Args, (std::vector<double>{-2, 2, 0}));  // top-left corner, y up
   EXPECT_EQ(lines[8].Args, (std::vector<double>{4 * (1 - 4.0) / 8, 4 * ((8 - 2) - 4.0) / 8, 0}));
 }
 
@@ -160,7 +160,8 @@ TEST_F(StrokeRendererTest, RaysAreFiftyFadingDotsAwayFromTheLightPoint) {
   ASSERT_EQ(calls[0].Name, "glBegin");
   EXPECT_EQ(calls[0][0], GL_POINTS);
   std::vector<GlCall> dots, colours;
-  for (std::size_t i = 1; calls[i].Name != "glEnd"; ++i) (calls[i].Name == "glVertex" ? dots : colours).push_back(calls[i]);
+  for (std::size_t i = 1; calls[i].Name != "glEnd"; ++i)
+    (calls[i].Name == "glVertex" ? dots : colours).push_back(calls[i]);
   ASSERT_EQ(dots.size(), 50u);
   ASSERT_EQ(colours.size(), 50u);
   // The point is the origin: D = (-0.5, 0.5, -1.5).

@@ -46,7 +46,8 @@ TEST(Timeline, APictureIsDeletedOnlyOnceNoSceneToComeDrawsIt) {
                                &LogoTexture,     &SharpTitleTexture, &BlurredTitleTexture};
   std::uint32_t name = 101;  // above the names the recording hands out for the backdrop's copy
   for (std::uint32_t* picture : pictures) *picture = name++;
-  for (PunktRita* anim : {&FigureAnim, &DoorAnim, &GreetingsAnim, &CreditsAnim}) *anim = OnePointPerFrameOfTheGreetings();
+  for (PunktRita* anim : {&FigureAnim, &DoorAnim, &GreetingsAnim, &CreditsAnim})
+    *anim = OnePointPerFrameOfTheGreetings();
   ForgetBackdrop();
   recording_gl::Clear();
 

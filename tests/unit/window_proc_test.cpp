@@ -105,8 +105,8 @@ TEST_F(WindowProcTest, MinimisingHidesAndRestoringResetsViewportAndProjection) {
   Send(kMsgSize, kSizeRestored, 640 | (480 << 16));
   EXPECT_TRUE(window_.IsVisible);
   const auto names = recording_gl::Names();
-  const std::vector<std::string> expected = {"glViewport", "glMatrixMode", "glLoadIdentity", "gluPerspective",
-                                             "glMatrixMode", "glLoadIdentity"};
+  const std::vector<std::string> expected = {"glViewport",     "glMatrixMode", "glLoadIdentity",
+                                             "gluPerspective", "glMatrixMode", "glLoadIdentity"};
   EXPECT_EQ(names, expected);
   const GlCall viewport = recording_gl::CallsNamed("glViewport")[0];
   EXPECT_EQ(viewport.Args, (std::vector<double>{0, 0, 640, 480}));

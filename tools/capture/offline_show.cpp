@@ -16,9 +16,7 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kCheapDivisor = 16;
 
-std::uint32_t SamplesThrough(long long frame, int fps) {
-  return static_cast<std::uint32_t>(frame * kSampleRate / fps);
-}
+std::uint32_t SamplesThrough(long long frame, int fps) { return static_cast<std::uint32_t>(frame * kSampleRate / fps); }
 
 }  // namespace
 

@@ -65,9 +65,9 @@ bool FfmpegAvailable() {
 VideoEncoder::VideoEncoder(std::string path, int width, int height, int fps)
     : path_(std::move(path)), videoOnly_(path_ + ".video.mp4"), rawAudio_(path_ + ".audio.raw") {
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
-  pid_ = SpawnFfmpeg({"-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-framerate", std::to_string(fps), "-i", "-",
-                      "-an", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
-                      videoOnly_},
+  pid_ = SpawnFfmpeg({"-f", "rawvideo", "-pix_fmt", "rgb24",   "-s",      size,      "-framerate", std::to_string(fps),
+                      "-i", "-",        "-an",      "-c:v",    "libx264", "-preset", "veryfast",   "-crf",
+                      "18", "-pix_fmt", "yuv420p",  videoOnly_},
                      &pipe_);
   ok_ = pid_ > 0;
   if (ok_) writer_ = std::thread(&VideoEncoder::WriteFrames, this);

@@ -45,8 +45,8 @@ Image ContactSheet(const std::vector<SheetEntry>& entries) {
     const int top = kGap + int(i / kColumns) * (kTile + kLabel + kGap);
     Place(sheet, entries[i].image, left, top);
     const double scale = 13.0 / font.CapHeight();
-    const Shape label = Transform(font.Text(entries[i].label), Affine::Scale(scale, scale).Then(
-                                                                   Affine::Translate(left + 2, top + kTile + 18)));
+    const Shape label = Transform(font.Text(entries[i].label),
+                                  Affine::Scale(scale, scale).Then(Affine::Translate(left + 2, top + kTile + 18)));
     Paint(sheet, Rasterise(label, width, height), Hex(0xE8E8E8));
   }
   return sheet;

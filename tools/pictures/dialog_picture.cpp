@@ -67,8 +67,8 @@ void PaintPanel(Image& image) {
   const Font font(kGothicDemi);
   const double scale = 17.0 / font.CapHeight();
   const Shape heading = Transform(font.Text("THE TROV", 40), Affine::Scale(scale, scale)
-                                                              .Then(Affine::Rotate(-1.6 * std::numbers::pi / 180))
-                                                              .Then(Affine::Translate(111, 178)));
+                                                                 .Then(Affine::Rotate(-1.6 * std::numbers::pi / 180))
+                                                                 .Then(Affine::Translate(111, 178)));
   Paint(image, Fill(heading), kBlack);
   Paint(image, Fill({TiltedRect(111, 183.5, 388, 185.5, -1.6)}), kOrange);
 }

@@ -48,9 +48,8 @@ void PaintWall(Image& image) {
 void PaintFloor(Image& image) {
   const shapes::DoorLayout& d = shapes::Door();
   const double top = d.floorY * kSize;
-  PaintWith(image, Fill({{0, d.floorY}, {1, d.floorY}, {1, 1}, {0, 1}}), [&](int, int y) {
-    return Mix(kFloorFar, kFloorNear, float((y - top) / (kSize - top)));
-  });
+  PaintWith(image, Fill({{0, d.floorY}, {1, d.floorY}, {1, 1}, {0, 1}}),
+            [&](int, int y) { return Mix(kFloorFar, kFloorNear, float((y - top) / (kSize - top))); });
   // Boards run towards the vanishing point.
   std::vector<Polyline> boards;
   const Point vp = d.vanishingPoint;
@@ -71,12 +70,12 @@ void PaintWallDetails(Image& image) {
   Paint(image, GaussianBlur(Rasterise(shadow, kSize, kSize), 3), Hex(0x03121F, 0.5f));
   Paint(image, Fill(frame), kTrim);
   const Point top = Px(canvas[0]), bottom = Px(canvas[2]);
-  PaintWith(image, Fill(canvas), [&](int, int y) {
-    return Mix(Hex(0xFFC46B), Hex(0xE0503A), float((y - top.y) / (bottom.y - top.y)));
-  });
+  PaintWith(image, Fill(canvas),
+            [&](int, int y) { return Mix(Hex(0xFFC46B), Hex(0xE0503A), float((y - top.y) / (bottom.y - top.y))); });
   const Mask inside = Fill(canvas);
   Paint(image, Intersect(Rasterise(Circle(Px(Point{0.875, 0.41}), 13), kSize, kSize), inside), Hex(0xFFF1C9));
-  Paint(image, Intersect(Fill({{0.80, 0.47}, {0.84, 0.41}, {0.88, 0.44}, {0.92, 0.40}, {0.95, 0.47}}), inside), Hex(0x2B1630));
+  Paint(image, Intersect(Fill({{0.80, 0.47}, {0.84, 0.41}, {0.88, 0.44}, {0.92, 0.40}, {0.95, 0.47}}), inside),
+        Hex(0x2B1630));
   Paint(image, Lines({frame}, 1.4, true), kInk);
   const Polyline plate = {{0.772, 0.5}, {0.797, 0.5}, {0.797, 0.538}, {0.772, 0.538}};
   Paint(image, Fill(plate), kTrim);
@@ -93,8 +92,11 @@ void PaintFrame(Image& image) {
   Paint(image, Fill({{ol, d.floorY}, {ol, ot}, {orr, ot}, {orr, d.floorY}}), kTrim);
   // A thin shaded bevel on the inner side of the architrave.
   const double b = 0.008;
-  Paint(image, Fill({{d.openingLeft - b, d.floorY}, {d.openingLeft - b, d.openingTop - b},
-                     {d.openingRight + b, d.openingTop - b}, {d.openingRight + b, d.floorY}}),
+  Paint(image,
+        Fill({{d.openingLeft - b, d.floorY},
+              {d.openingLeft - b, d.openingTop - b},
+              {d.openingRight + b, d.openingTop - b},
+              {d.openingRight + b, d.floorY}}),
         kTrimShade);
 }
 
@@ -139,8 +141,11 @@ void PaintLeaf(Image& image) {
   }
   Paint(image, Fill(leaf.handle), kBrass);
   const Bounds knob = BoundsOf({Px(leaf.handle)});
-  Paint(image, Rasterise(Circle({knob.left + 0.38 * (knob.right - knob.left), knob.top + 0.35 * (knob.bottom - knob.top)}, 1.6), kSize, kSize),
-        Hex(0xFFFFFF, 0.9f));
+  Paint(
+      image,
+      Rasterise(Circle({knob.left + 0.38 * (knob.right - knob.left), knob.top + 0.35 * (knob.bottom - knob.top)}, 1.6),
+                kSize, kSize),
+      Hex(0xFFFFFF, 0.9f));
 }
 
 void PaintInk(Image& image) {

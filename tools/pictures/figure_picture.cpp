@@ -40,8 +40,7 @@ Shape Dots(const Mask& body, const Bounds& face, SeededRandom& random, int wante
 }
 
 void PaintDots(Image& image, const Mask& body, const Bounds& face) {
-  const Colour palette[] = {Hex(0xF07A1E), Hex(0x1F8FE0), Hex(0x17B890), Hex(0xF2477E), Hex(0xFFC93C),
-                            Hex(0x7A5CFA)};
+  const Colour palette[] = {Hex(0xF07A1E), Hex(0x1F8FE0), Hex(0x17B890), Hex(0xF2477E), Hex(0xFFC93C), Hex(0x7A5CFA)};
   SeededRandom random(0x600BE);
   const Shape dots = Dots(body, face, random, 22, 7, 17);
   for (size_t i = 0; i < dots.size(); ++i) {
@@ -83,13 +82,13 @@ Image FigurePicture() {
   const Polyline outline = Curve(FigureCurve::Outline);
   const Bounds body = BoundsOf({outline});
   // A soft shadow under the feet keeps the figure standing on something.
-  Paint(image, GaussianBlur(Rasterise(Ellipse({256, body.bottom + 4}, 150, 14), kSize, kSize), 6),
-        Hex(0x3A3A3A));
+  Paint(image, GaussianBlur(Rasterise(Ellipse({256, body.bottom + 4}, 150, 14), kSize, kSize), 6), Hex(0x3A3A3A));
   const Mask bodyMask = Rasterise({outline}, kSize, kSize);
   const Point centre{0.5 * (body.left + body.right), 0.5 * (body.top + body.bottom)};
   PaintWith(image, bodyMask, [&](int x, int y) {
     // Mostly white; a faint cool shade towards the lower right gives it volume.
-    const double d = std::hypot((x - centre.x + 60) / (body.right - body.left), (y - centre.y + 80) / (body.bottom - body.top));
+    const double d =
+        std::hypot((x - centre.x + 60) / (body.right - body.left), (y - centre.y + 80) / (body.bottom - body.top));
     return Mix(Hex(0xFFFFFF), Hex(0xC9D4E6), float(std::clamp((d - 0.45) * 1.4, 0.0, 1.0)));
   });
   Bounds face = BoundsOf({Curve(FigureCurve::LeftEye), Curve(FigureCurve::RightEye), Curve(FigureCurve::Mouth)});

@@ -38,8 +38,8 @@ int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
   const Point a = f->pen, b = ToPoint(control), c = ToPoint(to);
   for (int i = 1; i <= kCurveSteps; ++i) {
     const double t = double(i) / kCurveSteps, u = 1 - t;
-    f->shape.back().push_back({u * u * a.x + 2 * u * t * b.x + t * t * c.x,
-                               u * u * a.y + 2 * u * t * b.y + t * t * c.y});
+    f->shape.back().push_back(
+        {u * u * a.x + 2 * u * t * b.x + t * t * c.x, u * u * a.y + 2 * u * t * b.y + t * t * c.y});
   }
   f->pen = c;
   return 0;
@@ -51,8 +51,7 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
   for (int i = 1; i <= kCurveSteps; ++i) {
     const double t = double(i) / kCurveSteps, u = 1 - t;
     const double wa = u * u * u, wb = 3 * u * u * t, wc = 3 * u * t * t, wd = t * t * t;
-    f->shape.back().push_back({wa * a.x + wb * b.x + wc * c.x + wd * d.x,
-                               wa * a.y + wb * b.y + wc * c.y + wd * d.y});
+    f->shape.back().push_back({wa * a.x + wb * b.x + wc * c.x + wd * d.x, wa * a.y + wb * b.y + wc * c.y + wd * d.y});
   }
   f->pen = d;
   return 0;

@@ -25,14 +25,19 @@ void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
 }  // namespace
 
 Image IconImage(int size) {
-  const Affine toIcon = Affine::Translate(-kCropLeft, -kCropTop).Then(Affine::Scale(size / kCropSize, size / kCropSize));
+  const Affine toIcon =
+      Affine::Translate(-kCropLeft, -kCropTop).Then(Affine::Scale(size / kCropSize, size / kCropSize));
   const shapes::DoorLayout& d = shapes::Door();
   const shapes::DoorLeafShape leaf = shapes::DoorLeaf(1);
   const double fw = d.frameWidth * 1.6;
-  const Polyline frame = {{d.openingLeft - fw, d.floorY + 0.03}, {d.openingLeft - fw, d.openingTop - fw},
-                          {d.openingRight + fw, d.openingTop - fw}, {d.openingRight + fw, d.floorY + 0.03}};
-  const Polyline opening = {{d.openingLeft, d.floorY}, {d.openingLeft, d.openingTop},
-                            {d.openingRight, d.openingTop}, {d.openingRight, d.floorY}};
+  const Polyline frame = {{d.openingLeft - fw, d.floorY + 0.03},
+                          {d.openingLeft - fw, d.openingTop - fw},
+                          {d.openingRight + fw, d.openingTop - fw},
+                          {d.openingRight + fw, d.floorY + 0.03}};
+  const Polyline opening = {{d.openingLeft, d.floorY},
+                            {d.openingLeft, d.openingTop},
+                            {d.openingRight, d.openingTop},
+                            {d.openingRight, d.floorY}};
   const double rim = size <= 16 ? 1.0 : 1.6;
   Image image(size, size, {0, 0, 0, 0});
   auto fill = [&](const Polyline& p) { return Rasterise({Transform(p, toIcon)}, size, size); };

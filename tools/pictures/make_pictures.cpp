@@ -62,8 +62,7 @@ int Run(int argc, char** argv) {
       {"dialog.png", 3, DialogPicture},
   };
   // The desktop's icon, at the sizes of its hicolor theme.
-  for (int size : kDesktopIconSizes)
-    outputs.push_back({DesktopIconFile(size), 4, [size] { return IconImage(size); }});
+  for (int size : kDesktopIconSizes) outputs.push_back({DesktopIconFile(size), 4, [size] { return IconImage(size); }});
   std::vector<SheetEntry> sheet;
   for (const Output& out : outputs) {
     if (!only.empty() && only != out.file) continue;

@@ -55,8 +55,7 @@ std::vector<uint8_t> EncodePng(int width, int height, int channels, const std::v
   return out;
 }
 
-void WritePng(const std::string& path, int width, int height, int channels,
-              const std::vector<uint8_t>& samples) {
+void WritePng(const std::string& path, int width, int height, int channels, const std::vector<uint8_t>& samples) {
   const std::vector<uint8_t> bytes = EncodePng(width, height, channels, samples);
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

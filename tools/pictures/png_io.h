@@ -16,8 +16,7 @@ struct PngData {
 };
 
 // channels: 3 (RGB) or 4 (RGBA). Throws std::runtime_error on failure.
-void WritePng(const std::string& path, int width, int height, int channels,
-              const std::vector<uint8_t>& samples);
+void WritePng(const std::string& path, int width, int height, int channels, const std::vector<uint8_t>& samples);
 std::vector<uint8_t> EncodePng(int width, int height, int channels, const std::vector<uint8_t>& samples);
 
 // Reads an 8-bit RGB or RGBA PNG as stored (no conversion); throws on failure.

@@ -70,7 +70,8 @@ double Distance(const Element& e, Vec3 p) {
     case Part::Nut: return Nut(local, e.radius, half);
     case Part::Thread: return Thread(local, e.radius, half + 0.02);
     case Part::BoltHead: {
-      const double flange = RoundCylinder(std::hypot(p.x, p.z), local.y + half * 0.8, e.radius * 1.18, half * 0.2, 0.03);
+      const double flange =
+          RoundCylinder(std::hypot(p.x, p.z), local.y + half * 0.8, e.radius * 1.18, half * 0.2, 0.03);
       return std::min(Nut({local.x, local.y + half * 0.15, local.z}, e.radius, half * 0.85), flange);
     }
   }
@@ -100,10 +101,9 @@ class Column {
       Part part;
       double height, radius;
     } recipe[] = {
-        {Part::Thread, 0.9, 0.6}, {Part::Washer, 0.16, 1.3}, {Part::Nut, 0.85, 1.0},
-        {Part::Washer, 0.16, 1.3}, {Part::Thread, 0.7, 0.6}, {Part::Washer, 0.12, 1.05},
-        {Part::BoltHead, 0.8, 0.9}, {Part::Washer, 0.2, 1.42}, {Part::Thread, 0.55, 0.6},
-        {Part::Nut, 0.7, 0.85}, {Part::Washer, 0.14, 1.2}, {Part::Nut, 0.95, 0.95},
+        {Part::Thread, 0.9, 0.6},  {Part::Washer, 0.16, 1.3},  {Part::Nut, 0.85, 1.0},     {Part::Washer, 0.16, 1.3},
+        {Part::Thread, 0.7, 0.6},  {Part::Washer, 0.12, 1.05}, {Part::BoltHead, 0.8, 0.9}, {Part::Washer, 0.2, 1.42},
+        {Part::Thread, 0.55, 0.6}, {Part::Nut, 0.7, 0.85},     {Part::Washer, 0.14, 1.2},  {Part::Nut, 0.95, 0.95},
         {Part::Washer, 0.16, 1.3}, {Part::Thread, 1.0, 0.6},
     };
     double y = -9.5;
@@ -189,8 +189,8 @@ double Softbox(Vec3 d, double azimuth, double width, double low, double high, do
   double da = std::atan2(d.x, d.z) - azimuth;
   da = std::remainder(da, 2 * kPi);
   const double elevation = std::asin(std::clamp(d.y, -1.0, 1.0));
-  return Smoothstep(width + soft, width - soft, std::abs(da)) *
-         Smoothstep(low - soft, low + soft, elevation) * Smoothstep(high + soft, high - soft, elevation);
+  return Smoothstep(width + soft, width - soft, std::abs(da)) * Smoothstep(low - soft, low + soft, elevation) *
+         Smoothstep(high + soft, high - soft, elevation);
 }
 
 // The studio: deep blue all around, a warm tall softbox front left, a cool strip behind right,

@@ -31,8 +31,7 @@ std::vector<Edge> EdgesOf(const Shape& shape) {
 }
 
 // Adds coverage `weight` over [xa, xb): partial pixels directly, whole ones through a running sum.
-void AddSpan(std::vector<float>& partial, std::vector<float>& runs, int width, double xa, double xb,
-             float weight) {
+void AddSpan(std::vector<float>& partial, std::vector<float>& runs, int width, double xa, double xb, float weight) {
   xa = std::clamp(xa, 0.0, double(width));
   xb = std::clamp(xb, 0.0, double(width));
   if (xb <= xa) return;
@@ -55,7 +54,7 @@ Affine Affine::Rotate(double radians) {
 }
 
 Affine Affine::Then(const Affine& n) const {
-  return {n.a * a + n.c * b, n.b * a + n.d * b, n.a * c + n.c * d,
+  return {n.a * a + n.c * b, n.b * a + n.d * b,       n.a * c + n.c * d,
           n.b * c + n.d * d, n.a * e + n.c * f + n.e, n.b * e + n.d * f + n.f};
 }
 
@@ -157,8 +156,10 @@ Shape Brush(const Polyline& line, const std::vector<double>& radii) {
     const double k = (r0 - r1) / d, h = std::sqrt(1 - k * k);
     const Point n1{ux * k - uy * h, uy * k + ux * h};
     const Point n2{ux * k + uy * h, uy * k - ux * h};
-    shape.push_back({{p.x + r0 * n1.x, p.y + r0 * n1.y}, {q.x + r1 * n1.x, q.y + r1 * n1.y},
-                     {q.x + r1 * n2.x, q.y + r1 * n2.y}, {p.x + r0 * n2.x, p.y + r0 * n2.y}});
+    shape.push_back({{p.x + r0 * n1.x, p.y + r0 * n1.y},
+                     {q.x + r1 * n1.x, q.y + r1 * n1.y},
+                     {q.x + r1 * n2.x, q.y + r1 * n2.y},
+                     {p.x + r0 * n2.x, p.y + r0 * n2.y}});
   }
   return SameWinding(shape);
 }

@@ -108,7 +108,8 @@ struct HeightField {
     const int ix = int(x), iy = int(y);
     const double fx = x - ix, fy = y - iy;
     auto h = [&](int a, int b) { return double(height[size_t(b) * kFieldWidth + a]); };
-    return (h(ix, iy) * (1 - fx) + h(ix + 1, iy) * fx) * (1 - fy) + (h(ix, iy + 1) * (1 - fx) + h(ix + 1, iy + 1) * fx) * fy;
+    return (h(ix, iy) * (1 - fx) + h(ix + 1, iy) * fx) * (1 - fy) +
+           (h(ix, iy + 1) * (1 - fx) + h(ix + 1, iy + 1) * fx) * fy;
   }
 };
 
@@ -171,7 +172,10 @@ Image TitlePicture() {
   Image image(kSize, kSize, Hex(0x000000));
   constexpr int kGrid = 3;
   // A faint blue glow behind the letters lifts them off the black.
-  const Mask glow = GaussianBlur(Rasterise(Transform(Lettering(), Affine::Scale(kSize / double(kFieldWidth), kSize / double(kFieldHeight))), kSize, kSize), 9);
+  const Mask glow = GaussianBlur(
+      Rasterise(Transform(Lettering(), Affine::Scale(kSize / double(kFieldWidth), kSize / double(kFieldHeight))), kSize,
+                kSize),
+      9);
   Paint(image, glow, Hex(0x1B4F8A, 0.55f));
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {

@@ -44,7 +44,8 @@ struct Wobble {
   }
   double operator()(double t) const {
     return (std::sin(rate[0] * t + phase[0]) + 0.5 * std::sin(rate[1] * t + phase[1]) +
-            0.25 * std::sin(rate[2] * t + phase[2])) / 1.75;
+            0.25 * std::sin(rate[2] * t + phase[2])) /
+           1.75;
   }
 };
 
@@ -87,8 +88,8 @@ Shape DryBrush(const Polyline& path, double width, SeededRandom& random) {
       const Point a = points[i == 0 ? 0 : i - 1], c = points[std::min(i + 1, points.size() - 1)];
       const double len = std::hypot(c.x - a.x, c.y - a.y);
       const Point normal{-(c.y - a.y) / len, (c.x - a.x) / len};
-      const double spread = width * (0.75 + 0.25 * std::sin(t * 3.0 + 0.4)) * (1 - 0.3 * t) *
-                            std::min(1.0, 0.55 + t * 12);
+      const double spread =
+          width * (0.75 + 0.25 * std::sin(t * 3.0 + 0.4)) * (1 - 0.3 * t) * std::min(1.0, 0.55 + t * 12);
       const double d = offset * spread + 2.5 * drift(t * 14);
       bristle.push_back({points[i].x + normal.x * d, points[i].y + normal.y * d});
       const double fade = std::clamp((end - t) / 0.08, 0.0, 1.0);

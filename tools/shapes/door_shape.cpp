@@ -20,9 +20,9 @@ Point Project(Vec v) { return ProjectDoorPoint(v.x, v.y, v.z); }
 constexpr double kLeafGap = 0.004;
 
 struct LeafFrame {
-  Vec hinge;      // bottom of the hinge line on the front face
-  Vec across;     // unit vector from hinge to free edge
-  Vec normal;     // front face normal (towards the viewer when closed)
+  Vec hinge;   // bottom of the hinge line on the front face
+  Vec across;  // unit vector from hinge to free edge
+  Vec normal;  // front face normal (towards the viewer when closed)
   double width, height;
 };
 
@@ -57,8 +57,8 @@ bool FacesEye(Vec point, Vec normal) {
 }
 
 Polyline FaceQuad(const LeafFrame& f, double s0, double s1, double h0, double h1, double lift) {
-  return {Project(LeafPoint(f, s0, h0, lift)), Project(LeafPoint(f, s0, h1, lift)),
-          Project(LeafPoint(f, s1, h1, lift)), Project(LeafPoint(f, s1, h0, lift))};
+  return {Project(LeafPoint(f, s0, h0, lift)), Project(LeafPoint(f, s0, h1, lift)), Project(LeafPoint(f, s1, h1, lift)),
+          Project(LeafPoint(f, s1, h0, lift))};
 }
 
 Polyline Knob(const LeafFrame& f, double lift, double side) {
@@ -97,16 +97,14 @@ const DoorLayout& Door() {
 Point ProjectDoorPoint(double x, double y, double z) {
   const DoorLayout& d = Door();
   const double k = d.focalLength / (d.focalLength - z);
-  return {d.vanishingPoint.x + (x - d.vanishingPoint.x) * k,
-          d.vanishingPoint.y + (y - d.vanishingPoint.y) * k};
+  return {d.vanishingPoint.x + (x - d.vanishingPoint.x) * k, d.vanishingPoint.y + (y - d.vanishingPoint.y) * k};
 }
 
 Polyline DoorwayBack() {
   const DoorLayout& d = Door();
   const double z = -d.wallDepth;
   return {ProjectDoorPoint(d.openingLeft, d.floorY, z), ProjectDoorPoint(d.openingLeft, d.openingTop, z),
-          ProjectDoorPoint(d.openingRight, d.openingTop, z),
-          ProjectDoorPoint(d.openingRight, d.floorY, z)};
+          ProjectDoorPoint(d.openingRight, d.openingTop, z), ProjectDoorPoint(d.openingRight, d.floorY, z)};
 }
 
 std::vector<Polyline> DoorWallLines() {
@@ -117,7 +115,9 @@ std::vector<Polyline> DoorWallLines() {
   const Polyline back = DoorwayBack();
   return {
       {{outerLeft, d.floorY}, {outerLeft, outerTop}, {outerRight, outerTop}, {outerRight, d.floorY}},
-      {{d.openingLeft, d.floorY}, {d.openingLeft, d.openingTop}, {d.openingRight, d.openingTop},
+      {{d.openingLeft, d.floorY},
+       {d.openingLeft, d.openingTop},
+       {d.openingRight, d.openingTop},
        {d.openingRight, d.floorY}},
       back,
       {{d.openingLeft, d.openingTop}, back[1]},
@@ -142,8 +142,7 @@ DoorLeafShape DoorLeaf(double open) {
   leaf.face = FaceQuad(f, 0, 1, 0, 1, lift);
   if (FacesEye(LeafPoint(f, 1, 0.5, -0.5 * d.leafThickness), f.across)) {
     leaf.edge = {Project(LeafPoint(f, 1, 1, 0)), Project(LeafPoint(f, 1, 0, 0)),
-                 Project(LeafPoint(f, 1, 0, -d.leafThickness)),
-                 Project(LeafPoint(f, 1, 1, -d.leafThickness))};
+                 Project(LeafPoint(f, 1, 0, -d.leafThickness)), Project(LeafPoint(f, 1, 1, -d.leafThickness))};
   }
   leaf.panels = {FaceQuad(f, 0.2, 0.78, 0.56, 0.92, lift), FaceQuad(f, 0.2, 0.78, 0.08, 0.46, lift)};
   leaf.handle = Knob(f, lift, side);
@@ -154,11 +153,8 @@ DoorLeafShape DoorLeaf(double open) {
 Polyline DoorLeafShape::Silhouette() const {
   Polyline points = face;
   points.insert(points.end(), edge.begin(), edge.end());
-  std::sort(points.begin(), points.end(),
-            [](Point a, Point b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  auto cross = [](Point o, Point a, Point b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-  };
+  std::sort(points.begin(), points.end(), [](Point a, Point b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  auto cross = [](Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
   Polyline hull(2 * points.size());
   size_t k = 0;
   for (size_t i = 0; i < points.size(); ++i) {

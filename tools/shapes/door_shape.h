@@ -15,15 +15,15 @@ namespace shapes {
 
 // The fixed layout of wall, doorway and frame, for the picture's flat areas.
 struct DoorLayout {
-  double floorY;             // where wall meets floor, across the whole width
-  double skirtingY;          // top of the skirting board
+  double floorY;                                 // where wall meets floor, across the whole width
+  double skirtingY;                              // top of the skirting board
   double openingLeft, openingRight, openingTop;  // the doorway's front edge; bottom is floorY
-  double frameWidth;         // width of the architrave around the opening
-  double wallDepth;          // thickness of the wall (the reveal inside the opening)
-  Point vanishingPoint;      // centre of the perspective
-  double focalLength;        // distance of the eye from the wall
+  double frameWidth;                             // width of the architrave around the opening
+  double wallDepth;                              // thickness of the wall (the reveal inside the opening)
+  Point vanishingPoint;                          // centre of the perspective
+  double focalLength;                            // distance of the eye from the wall
   double leafThickness;
-  double fullOpenDegrees;    // the leaf's angle at open = 1
+  double fullOpenDegrees;  // the leaf's angle at open = 1
 };
 const DoorLayout& Door();
 

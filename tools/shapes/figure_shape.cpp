@@ -27,9 +27,9 @@ double Bump(double angle, double centre, double width) {
 struct Pose {
   Point centre;
   double radiusX, radiusY;
-  double rightArm, leftArm;     // angles from straight up, clockwise on screen
-  double leftFoot, rightFoot;   // bump heights, relative to the radius
-  double sproutLean;            // radians
+  double rightArm, leftArm;    // angles from straight up, clockwise on screen
+  double leftFoot, rightFoot;  // bump heights, relative to the radius
+  double sproutLean;           // radians
 };
 
 Pose PoseAt(double phase) {
@@ -102,8 +102,7 @@ Point Sprout(const Pose& p, double u) {
 }  // namespace
 
 bool IsClosed(FigureCurve curve) {
-  return curve == FigureCurve::Outline || curve == FigureCurve::LeftEye ||
-         curve == FigureCurve::RightEye;
+  return curve == FigureCurve::Outline || curve == FigureCurve::LeftEye || curve == FigureCurve::RightEye;
 }
 
 Point FigureCurvePoint(FigureCurve curve, double u, double phase) {

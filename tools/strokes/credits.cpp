@@ -24,7 +24,7 @@ const HandStyle kHand{.slant = 0.12,
 std::vector<TextLine> PageLines() {
   const double role = 12.0, handle = 20.0;
   return {{"CREDITS", 128.0, 40.0, 21.0, true}, {"CODE", 108.0, 82.0, role},     {"KLAFS", 140.0, 108.0, handle},
-          {"GRAPHICS", 108.0, 142.0, role},      {"VIMSA", 140.0, 168.0, handle}, {"MUSIC", 108.0, 202.0, role},
+          {"GRAPHICS", 108.0, 142.0, role},     {"VIMSA", 140.0, 168.0, handle}, {"MUSIC", 108.0, 202.0, role},
           {"BRUMBAS", 140.0, 228.0, handle}};
 }
 

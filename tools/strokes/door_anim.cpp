@@ -66,7 +66,8 @@ Frame DoorFrame(double opening, int words, Rng& rng) {
 StrokeAnimation MakeDoor() {
   StrokeAnimation anim{kDoorGrid, kDoorGrid, 1.0, {}};
   Rng rng(kSeed);
-  for (size_t k = 0; k < kDoorOpening.size(); ++k) anim.frames.push_back(DoorFrame(kDoorOpening[k], kDoorFrameWords[k], rng));
+  for (size_t k = 0; k < kDoorOpening.size(); ++k)
+    anim.frames.push_back(DoorFrame(kDoorOpening[k], kDoorFrameWords[k], rng));
   return anim;
 }
 

@@ -42,7 +42,8 @@ Frame FigureFrame(double phase, Rng& rng) {
   Frame frame;
   for (const CurveBudget& budget : kCurves) {
     const bool closed = shapes::IsClosed(budget.curve);
-    const Polyline dense = OnGrid(shapes::SampleFigureCurve(budget.curve, phase, kDenseSamples), kFigureGrid, kJitter, closed);
+    const Polyline dense =
+        OnGrid(shapes::SampleFigureCurve(budget.curve, phase, kDenseSamples), kFigureGrid, kJitter, closed);
     Polyline even = ResampleEvenly(dense, budget.points);
     even = Tremble(even, kTremble, rng);
     if (closed) even.back() = even.front();

@@ -69,7 +69,8 @@ StrokeAnimation MakeGreetings(const HersheyFont& font) {
   plan.frameCount = kGreetingsFrames;
   plan.totalWords = kGreetingsTotalWords;
   for (size_t s = 0; s < page.drawing.size(); ++s)
-    for (size_t v = 0; v < page.drawing[s].size(); ++v) plan.pauseWeight.push_back(v == 0 ? PauseWeight(page.lifts[s]) : 0.0);
+    for (size_t v = 0; v < page.drawing[s].size(); ++v)
+      plan.pauseWeight.push_back(v == 0 ? PauseWeight(page.lifts[s]) : 0.0);
   StrokeAnimation anim{kGrid, kGrid, 2.0, {}};
   anim.frames = WrittenFrames(page.drawing, ScheduleWriting(plan), kGreetingsFrames);
   return anim;

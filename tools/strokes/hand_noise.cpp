@@ -26,7 +26,8 @@ Polyline Densify(const Polyline& line, double maxStep) {
   out.push_back(line.front());
   for (size_t i = 1; i < line.size(); ++i) {
     const int steps = std::max(1, static_cast<int>(std::ceil(Distance(line[i - 1], line[i]) / maxStep)));
-    for (int k = 1; k <= steps; ++k) out.push_back(line[i - 1] + (line[i] - line[i - 1]) * (static_cast<double>(k) / steps));
+    for (int k = 1; k <= steps; ++k)
+      out.push_back(line[i - 1] + (line[i] - line[i - 1]) * (static_cast<double>(k) / steps));
   }
   return out;
 }

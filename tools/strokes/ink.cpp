@@ -7,7 +7,8 @@ namespace strokes {
 
 Frame InkOnGrid(const std::vector<PenStroke>& strokes, int pointCount, const InkStyle& style, int gridSize, Rng& rng) {
   std::vector<Polyline> trembling;
-  for (const PenStroke& stroke : strokes) trembling.push_back(Tremble(Densify(stroke.points, style.step), style.tremble, rng));
+  for (const PenStroke& stroke : strokes)
+    trembling.push_back(Tremble(Densify(stroke.points, style.step), style.tremble, rng));
   return KeepMostImportant(trembling, pointCount, gridSize);
 }
 

@@ -44,8 +44,8 @@ double LineWidth(const HersheyFont& font, const std::string& text, double capHei
   return width - hand.tracking;
 }
 
-std::vector<PenStroke> WriteLines(const HersheyFont& font, const std::vector<TextLine>& lines,
-                                  const HandStyle& hand, Rng& rng) {
+std::vector<PenStroke> WriteLines(const HersheyFont& font, const std::vector<TextLine>& lines, const HandStyle& hand,
+                                  Rng& rng) {
   std::vector<PenStroke> out;
   PenLift nextLift = PenLift::First;
   for (const TextLine& line : lines) {

@@ -38,8 +38,8 @@ struct HandStyle {
   double lineTilt = 0.0;      // slope range per line
 };
 
-std::vector<PenStroke> WriteLines(const HersheyFont& font, const std::vector<TextLine>& lines,
-                                  const HandStyle& hand, Rng& rng);
+std::vector<PenStroke> WriteLines(const HersheyFont& font, const std::vector<TextLine>& lines, const HandStyle& hand,
+                                  Rng& rng);
 
 // Advance of a line of text in grid units, before any hand variation.
 double LineWidth(const HersheyFont& font, const std::string& text, double capHeight, const HandStyle& hand);

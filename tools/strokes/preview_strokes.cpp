@@ -28,13 +28,14 @@ void PreviewLettering(const std::string& resources, const std::string& out, cons
   PaintFrame(canvas, anim, last, {.x = kShowSize, .y = 0, .size = kShowSize, .jitter = 0.0}, rng);
   const int points = FramePointCount(anim.frames.back());
   for (int k = 0; k < steps * 2; ++k) {
-    FrameView view{.x = (k % steps) * thumb, .y = kShowSize + (k / steps) * thumb, .size = thumb, .lineWidth = 1.0,
+    FrameView view{.x = (k % steps) * thumb,
+                   .y = kShowSize + (k / steps) * thumb,
+                   .size = thumb,
+                   .lineWidth = 1.0,
                    .jitter = jitter};
     int frame = last;
-    if (anim.frames.size() > 1)
-      frame = (k + 1) * last / (steps * 2);
-    else
-      view.pointLimit = (k + 1) * points / (steps * 2);
+    if (anim.frames.size() > 1) frame = (k + 1) * last / (steps * 2);
+    else view.pointLimit = (k + 1) * points / (steps * 2);
     PaintFrame(canvas, anim, frame, view, rng);
   }
   WritePng(out + "/strokes_" + name + ".png", canvas);

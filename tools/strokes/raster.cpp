@@ -45,7 +45,8 @@ Canvas ReadPng(const std::string& path) {
   if (!png_image_begin_read_from_file(&image, path.c_str())) throw std::runtime_error("cannot read " + path);
   image.format = PNG_FORMAT_RGB;
   std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) throw std::runtime_error("cannot decode " + path);
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr))
+    throw std::runtime_error("cannot decode " + path);
   Canvas out(static_cast<int>(image.width), static_cast<int>(image.height), {});
   for (size_t i = 0; i < out.pixels.size(); ++i)
     out.pixels[i] = {bytes[3 * i] / 255.0f, bytes[3 * i + 1] / 255.0f, bytes[3 * i + 2] / 255.0f};
@@ -72,8 +73,8 @@ void PastePicture(Canvas& canvas, const Canvas& picture, int x, int y, int size,
 
 void WritePng(const std::string& path, const Canvas& canvas) {
   // Sheets without pictures are white on black: one channel is enough.
-  const bool gray = std::all_of(canvas.pixels.begin(), canvas.pixels.end(),
-                                [](const Rgb& p) { return p.r == p.g && p.g == p.b; });
+  const bool gray =
+      std::all_of(canvas.pixels.begin(), canvas.pixels.end(), [](const Rgb& p) { return p.r == p.g && p.g == p.b; });
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(canvas.width);

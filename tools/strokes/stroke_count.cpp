@@ -8,7 +8,7 @@ namespace strokes {
 
 namespace {
 
-constexpr double kJoinDistance = 0.8;    // grid units between ends that a pen joins without a lift
+constexpr double kJoinDistance = 0.8;  // grid units between ends that a pen joins without a lift
 
 // `count` indices spread evenly over 0..n-1.
 std::vector<size_t> SpreadPicks(size_t n, size_t count) {

@@ -24,7 +24,8 @@ std::vector<int> SpreadPauses(const std::vector<double>& weight, int pauses) {
     given += out[i];
     remainders.emplace_back(share - out[i], i);
   }
-  std::stable_sort(remainders.begin(), remainders.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(remainders.begin(), remainders.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   for (int k = 0; k < pauses - given; ++k) ++out[remainders[static_cast<size_t>(k)].second];
   return out;
 }
@@ -57,7 +58,8 @@ std::vector<size_t> DelaysForExcess(const WritingPlan& plan, int64_t excess, int
     }
   if (coins.back() > available) return {};
   std::vector<size_t> delayed;
-  for (size_t amount = size - 1; amount > 0; amount -= static_cast<size_t>(suffix[via[amount]])) delayed.push_back(via[amount]);
+  for (size_t amount = size - 1; amount > 0; amount -= static_cast<size_t>(suffix[via[amount]]))
+    delayed.push_back(via[amount]);
   return delayed;
 }
 

@@ -40,8 +40,8 @@ std::string Capture(double ms, const std::string& name, const std::string& extra
 }
 
 std::string Probe(const std::string& entries, const std::string& stream, const std::string& file) {
-  const std::string command = "ffprobe -v error -select_streams " + stream + " -count_frames -show_entries " +
-                              entries + " -of default=noprint_wrappers=1:nokey=1 " + file;
+  const std::string command = "ffprobe -v error -select_streams " + stream + " -count_frames -show_entries " + entries +
+                              " -of default=noprint_wrappers=1:nokey=1 " + file;
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[128];

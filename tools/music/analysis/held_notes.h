@@ -7,11 +7,11 @@
 #include <vector>
 
 struct HeldNote {
-    int order;  // the order position whose pattern ends with the note still keyed on
-    int channel;
-    int note;        // libxmp's note number (1 = C-0)
-    int instrument;  // 1-based
-    bool continues;  // the next pattern starts nothing new in that channel, so the note sounds on
+  int order;  // the order position whose pattern ends with the note still keyed on
+  int channel;
+  int note;        // libxmp's note number (1 = C-0)
+  int instrument;  // 1-based
+  bool continues;  // the next pattern starts nothing new in that channel, so the note sounds on
 };
 
 // A note of a looping sample is keyed on until a key-off or cut, or until a new note replaces it;

@@ -6,20 +6,20 @@
 #include <vector>
 
 struct StereoSignal {
-    double rate = 44100.0;
-    std::vector<float> left, right;
+  double rate = 44100.0;
+  std::vector<float> left, right;
 
-    size_t Frames() const { return left.size(); }
-    // Frames [from, to), clamped.
-    StereoSignal Slice(size_t from, size_t to) const;
-    std::vector<float> Mid() const;
-    std::vector<float> Side() const;
+  size_t Frames() const { return left.size(); }
+  // Frames [from, to), clamped.
+  StereoSignal Slice(size_t from, size_t to) const;
+  std::vector<float> Mid() const;
+  std::vector<float> Side() const;
 };
 
 struct Loudness {
-    double integratedLufs;  // -inf for silence
-    double truePeakDb;      // dBTP, the louder channel
-    double samplePeakDb;    // dBFS
+  double integratedLufs;  // -inf for silence
+  double truePeakDb;      // dBTP, the louder channel
+  double samplePeakDb;    // dBFS
 };
 Loudness MeasureLoudness(const StereoSignal& signal);
 double IntegratedLufs(const StereoSignal& signal);

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "analysis/measures.h"
+#include "tools/music/analysis/measures.h"
 
 using Feature = std::vector<double>;
 
@@ -21,8 +21,8 @@ Feature Mean(const std::vector<Feature>& features, size_t from, size_t to);
 std::vector<double> Novelty(const std::vector<Feature>& features, int halfWidth);
 
 struct Peak {
-    size_t at;
-    double height;
+  size_t at;
+  double height;
 };
 // Local maxima over +-`radius`, highest first.
 std::vector<Peak> Peaks(const std::vector<double>& curve, int radius);

@@ -5,9 +5,9 @@
 #include <vector>
 
 struct MelodyNote {
-    int start;   // in steps from the start of the phrase
-    int midi;    // -1 for a rest
-    int length;  // in steps
+  int start;   // in steps from the start of the phrase
+  int midi;    // -1 for a rest
+  int length;  // in steps
 };
 
 // Note name to MIDI number: "C4" = 60, "F#3", "Bb5".

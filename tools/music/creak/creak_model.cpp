@@ -1,4 +1,4 @@
-#include "creak/creak_model.h"
+#include "tools/music/creak/creak_model.h"
 
 #include <algorithm>
 #include <array>
@@ -27,23 +27,23 @@ constexpr double kDamping = 2.0 * 0.02 * std::sqrt(kStiffness * kMass);
 // `catchFactor`, and the pitch with it); how much the binding chatters; and a squeal, where the
 // hinge lets go and the contact slips fast and high.
 struct Push {
-    double speed, pressure;
-    double peakAt, rise, fall;
-    double catchAt, catchUntil, catchFactor;
-    double chatter;
-    double squealFrom, squealTo;
+  double speed, pressure;
+  double peakAt, rise, fall;
+  double catchAt, catchUntil, catchFactor;
+  double chatter;
+  double squealFrom, squealTo;
 };
 constexpr std::array<Push, kCreakPushes> kPushes{{
-    {0.9, 1.0, 0.40, 0.7, 1.8, 0.55, 0.75, 1.7, 0.15, 0.0, 0.0},   // slow, low groan that catches
+    {0.9, 1.0, 0.40, 0.7, 1.8, 0.55, 0.75, 1.7, 0.15, 0.0, 0.0},      // slow, low groan that catches
     {1.25, 0.85, 0.62, 2.2, 0.6, 0.30, 0.42, 0.6, 0.05, 0.48, 0.60},  // a long rise into a squeal, cut off
-    {0.75, 1.15, 0.45, 1.0, 1.2, 0.0, 0.0, 1.0, 0.6, 0.0, 0.0},     // a stiff push that chatters
+    {0.75, 1.15, 0.45, 1.0, 1.2, 0.0, 0.0, 1.0, 0.6, 0.0, 0.0},       // a stiff push that chatters
     {1.5, 0.95, 0.36, 0.5, 2.0, 0.50, 0.58, 0.55, 0.2, 0.38, 0.50},   // a quick shove: squeal and jumps
-    {1.0, 1.05, 0.55, 1.4, 0.9, 0.25, 0.45, 1.5, 0.35, 0.0, 0.0},   // the last, heavy and uneven
+    {1.0, 1.05, 0.55, 1.4, 0.9, 0.25, 0.45, 1.5, 0.35, 0.0, 0.0},     // the last, heavy and uneven
 }};
 
 // Wooden body modes: frequency, quality factor, gain.
 struct Mode {
-    double hz, q, gain;
+  double hz, q, gain;
 };
 // Old, dry wood rings high: the panel's low modes are damped, the hinge's plate and the frame's
 // edges carry the creak.
@@ -58,94 +58,94 @@ constexpr std::array<Mode, 8> kModes{{{118.0, 4.0, 0.3},
 
 // Two-pole band-pass (a resonator with unity gain at its centre).
 class Resonator {
-public:
-    Resonator(double hz, double q) {
-        const double w = 2.0 * std::numbers::pi * hz / kSimulationRate;
-        const double alpha = std::sin(w) / (2.0 * q);
-        const double a0 = 1.0 + alpha;
-        b0_ = alpha / a0;
-        a1_ = -2.0 * std::cos(w) / a0;
-        a2_ = (1.0 - alpha) / a0;
-    }
-    double Process(double input) {
-        const double output = b0_ * (input - x2_) - a1_ * y1_ - a2_ * y2_;
-        x2_ = x1_;
-        x1_ = input;
-        y2_ = y1_;
-        y1_ = output;
-        return output;
-    }
+ public:
+  Resonator(double hz, double q) {
+    const double w = 2.0 * std::numbers::pi * hz / kSimulationRate;
+    const double alpha = std::sin(w) / (2.0 * q);
+    const double a0 = 1.0 + alpha;
+    b0_ = alpha / a0;
+    a1_ = -2.0 * std::cos(w) / a0;
+    a2_ = (1.0 - alpha) / a0;
+  }
+  double Process(double input) {
+    const double output = b0_ * (input - x2_) - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_;
+    x1_ = input;
+    y2_ = y1_;
+    y1_ = output;
+    return output;
+  }
 
-private:
-    double b0_, a1_, a2_;
-    double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
+ private:
+  double b0_, a1_, a2_;
+  double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
 };
 
 // How far into its push the door is, 0..1 over the push: a swell that starts and ends at rest,
 // peaking at `peakAt` with its own steepness on each side, and a short pause between pushes.
 double Swell(double phaseInFifth, const Push& push) {
-    const double phase = (phaseInFifth - 0.05) / 0.88;
-    if (phase <= 0.0 || phase >= 1.0) return 0.0;
-    const double side = phase < push.peakAt ? phase / push.peakAt : (1.0 - phase) / (1.0 - push.peakAt);
-    return std::pow(std::sin(0.5 * std::numbers::pi * side), phase < push.peakAt ? push.rise : push.fall);
+  const double phase = (phaseInFifth - 0.05) / 0.88;
+  if (phase <= 0.0 || phase >= 1.0) return 0.0;
+  const double side = phase < push.peakAt ? phase / push.peakAt : (1.0 - phase) / (1.0 - push.peakAt);
+  return std::pow(std::sin(0.5 * std::numbers::pi * side), phase < push.peakAt ? push.rise : push.fall);
 }
 
 // The binding over a push: the slow wander of the grain, the catch, the chatter of a hinge that
 // grips and lets go every few milliseconds, and the lighter grip of a squeal.
 class Binding {
-public:
-    explicit Binding(uint64_t seed) : random_(seed) {}
-    double Pressure(const Push& push, double phase) {
-        grain_ += 0.0004 * (random_.Bipolar() - grain_);
-        if (--untilToggle_ <= 0) {
-            gripping_ = !gripping_;
-            untilToggle_ = static_cast<int>(random_.Range(0.01, 0.06) * kSimulationRate);
-        }
-        double pressure = push.pressure * (1.0 + 0.25 * std::sin(std::numbers::pi * phase) + 6.0 * grain_);
-        if (phase >= push.catchAt && phase < push.catchUntil) pressure *= push.catchFactor;
-        pressure *= 1.0 + push.chatter * (gripping_ ? 0.25 : -0.15);
-        if (phase >= push.squealFrom && phase < push.squealTo) pressure *= 0.35;
-        return pressure;
+ public:
+  explicit Binding(uint64_t seed) : random_(seed) {}
+  double Pressure(const Push& push, double phase) {
+    grain_ += 0.0004 * (random_.Bipolar() - grain_);
+    if (--untilToggle_ <= 0) {
+      gripping_ = !gripping_;
+      untilToggle_ = static_cast<int>(random_.Range(0.01, 0.06) * kSimulationRate);
     }
-    double SpeedFactor(const Push& push, double phase) const {
-        return phase >= push.squealFrom && phase < push.squealTo ? 2.5 : 1.0;
-    }
+    double pressure = push.pressure * (1.0 + 0.25 * std::sin(std::numbers::pi * phase) + 6.0 * grain_);
+    if (phase >= push.catchAt && phase < push.catchUntil) pressure *= push.catchFactor;
+    pressure *= 1.0 + push.chatter * (gripping_ ? 0.25 : -0.15);
+    if (phase >= push.squealFrom && phase < push.squealTo) pressure *= 0.35;
+    return pressure;
+  }
+  double SpeedFactor(const Push& push, double phase) const {
+    return phase >= push.squealFrom && phase < push.squealTo ? 2.5 : 1.0;
+  }
 
-private:
-    SeededRandom random_;
-    double grain_ = 0.0;
-    bool gripping_ = true;
-    int untilToggle_ = 0;
+ private:
+  SeededRandom random_;
+  double grain_ = 0.0;
+  bool gripping_ = true;
+  int untilToggle_ = 0;
 };
 
 struct Contact {
-    double driver = 0.0;  // where the door drags the spring's far end
-    double position = 0.0;
-    double velocity = 0.0;
-    bool stuck = true;
+  double driver = 0.0;  // where the door drags the spring's far end
+  double position = 0.0;
+  double velocity = 0.0;
+  bool stuck = true;
 
-    // One step; returns the friction force, whose jumps are what the wood hears.
-    double Step(double driverSpeed, double normalForce) {
-        driver += driverSpeed * kStep;
-        const double spring = kStiffness * (driver - position) - kDamping * velocity;
-        if (stuck) {
-            if (std::fabs(spring) <= kStaticFriction * normalForce) return spring;
-            stuck = false;
-        }
-        const double direction = velocity != 0.0 ? std::copysign(1.0, velocity) : std::copysign(1.0, spring);
-        const double coefficient =
-            kKineticFriction + (kStaticFriction - kKineticFriction) * std::exp(-std::fabs(velocity) / kStribeckVelocity);
-        const double friction = -direction * coefficient * normalForce;
-        const double newVelocity = velocity + (spring + friction) / kMass * kStep;
-        if (velocity != 0.0 && newVelocity * velocity <= 0.0) {  // came to rest: it sticks again
-            velocity = 0.0;
-            stuck = true;
-            return spring;
-        }
-        velocity = newVelocity;
-        position += velocity * kStep;
-        return -friction;
+  // One step; returns the friction force, whose jumps are what the wood hears.
+  double Step(double driverSpeed, double normalForce) {
+    driver += driverSpeed * kStep;
+    const double spring = kStiffness * (driver - position) - kDamping * velocity;
+    if (stuck) {
+      if (std::fabs(spring) <= kStaticFriction * normalForce) return spring;
+      stuck = false;
     }
+    const double direction = velocity != 0.0 ? std::copysign(1.0, velocity) : std::copysign(1.0, spring);
+    const double coefficient =
+        kKineticFriction + (kStaticFriction - kKineticFriction) * std::exp(-std::fabs(velocity) / kStribeckVelocity);
+    const double friction = -direction * coefficient * normalForce;
+    const double newVelocity = velocity + (spring + friction) / kMass * kStep;
+    if (velocity != 0.0 && newVelocity * velocity <= 0.0) {  // came to rest: it sticks again
+      velocity = 0.0;
+      stuck = true;
+      return spring;
+    }
+    velocity = newVelocity;
+    position += velocity * kStep;
+    return -friction;
+  }
 };
 
 }  // namespace
@@ -153,31 +153,33 @@ struct Contact {
 // A windowed-sinc low-pass (Blackman-Harris window) that keeps the band below 3.5 kHz and stops
 // what would fold back from above 4 kHz, evaluated only at the kept steps.
 std::vector<double> DownsampleToCreakRate(const std::vector<double>& simulated) {
-    constexpr int kTaps = 511;
-    constexpr double kCutoffHz = 3650.0;
-    std::vector<double> taps(kTaps);
-    double sum = 0.0;
-    for (int i = 0; i < kTaps; ++i) {
-        const double x = i - (kTaps - 1) / 2.0;
-        const double sinc = x == 0.0 ? 1.0 : std::sin(2.0 * std::numbers::pi * kCutoffHz / kSimulationRate * x) / (std::numbers::pi * x);
-        const double w = 2.0 * std::numbers::pi * i / (kTaps - 1);
-        const double window = 0.35875 - 0.48829 * std::cos(w) + 0.14128 * std::cos(2 * w) - 0.01168 * std::cos(3 * w);
-        taps[static_cast<size_t>(i)] = (x == 0.0 ? 2.0 * kCutoffHz / kSimulationRate : sinc) * window;
-        sum += taps[static_cast<size_t>(i)];
+  constexpr int kTaps = 511;
+  constexpr double kCutoffHz = 3650.0;
+  std::vector<double> taps(kTaps);
+  double sum = 0.0;
+  for (int i = 0; i < kTaps; ++i) {
+    const double x = i - (kTaps - 1) / 2.0;
+    const double sinc =
+        x == 0.0 ? 1.0 : std::sin(2.0 * std::numbers::pi * kCutoffHz / kSimulationRate * x) / (std::numbers::pi * x);
+    const double w = 2.0 * std::numbers::pi * i / (kTaps - 1);
+    const double window = 0.35875 - 0.48829 * std::cos(w) + 0.14128 * std::cos(2 * w) - 0.01168 * std::cos(3 * w);
+    taps[static_cast<size_t>(i)] = (x == 0.0 ? 2.0 * kCutoffHz / kSimulationRate : sinc) * window;
+    sum += taps[static_cast<size_t>(i)];
+  }
+  for (double& tap : taps) tap /= sum;
+  std::vector<double> output(simulated.size() / kCreakOversampling, 0.0);
+  const long half = (kTaps - 1) / 2;
+  for (size_t k = 0; k < output.size(); ++k) {
+    const long centre = static_cast<long>(k * kCreakOversampling);
+    double value = 0.0;
+    for (long i = 0; i < kTaps; ++i) {
+      const long at = centre + half - i;
+      if (at >= 0 && at < static_cast<long>(simulated.size()))
+        value += taps[static_cast<size_t>(i)] * simulated[static_cast<size_t>(at)];
     }
-    for (double& tap : taps) tap /= sum;
-    std::vector<double> output(simulated.size() / kCreakOversampling, 0.0);
-    const long half = (kTaps - 1) / 2;
-    for (size_t k = 0; k < output.size(); ++k) {
-        const long centre = static_cast<long>(k * kCreakOversampling);
-        double value = 0.0;
-        for (long i = 0; i < kTaps; ++i) {
-            const long at = centre + half - i;
-            if (at >= 0 && at < static_cast<long>(simulated.size())) value += taps[static_cast<size_t>(i)] * simulated[static_cast<size_t>(at)];
-        }
-        output[k] = value;
-    }
-    return output;
+    output[k] = value;
+  }
+  return output;
 }
 
 namespace {
@@ -185,81 +187,82 @@ namespace {
 // The hall the door opens into, at the file's rate: four damped combs and two allpasses
 // (Schroeder's design), short and dark, so the creak hangs in the air a moment after each push.
 class Room {
-public:
-    Room() {
-        for (size_t i = 0; i < kCombs.size(); ++i) combs_[i].assign(kCombs[i], 0.0);
-        for (size_t i = 0; i < kAllpasses.size(); ++i) allpasses_[i].assign(kAllpasses[i], 0.0);
+ public:
+  Room() {
+    for (size_t i = 0; i < kCombs.size(); ++i) combs_[i].assign(kCombs[i], 0.0);
+    for (size_t i = 0; i < kAllpasses.size(); ++i) allpasses_[i].assign(kAllpasses[i], 0.0);
+  }
+  double Process(double input) {
+    double sum = 0.0;
+    for (size_t i = 0; i < combs_.size(); ++i) {
+      double& slot = combs_[i][position_ % combs_[i].size()];
+      damped_[i] += 0.45 * (slot - damped_[i]);
+      sum += slot;
+      slot = input + 0.8 * damped_[i];
     }
-    double Process(double input) {
-        double sum = 0.0;
-        for (size_t i = 0; i < combs_.size(); ++i) {
-            double& slot = combs_[i][position_ % combs_[i].size()];
-            damped_[i] += 0.45 * (slot - damped_[i]);
-            sum += slot;
-            slot = input + 0.8 * damped_[i];
-        }
-        for (size_t i = 0; i < allpasses_.size(); ++i) {
-            double& slot = allpasses_[i][position_ % allpasses_[i].size()];
-            const double delayed = slot;
-            slot = sum + 0.5 * delayed;
-            sum = delayed - 0.5 * slot;
-        }
-        ++position_;
-        return 0.25 * sum;
+    for (size_t i = 0; i < allpasses_.size(); ++i) {
+      double& slot = allpasses_[i][position_ % allpasses_[i].size()];
+      const double delayed = slot;
+      slot = sum + 0.5 * delayed;
+      sum = delayed - 0.5 * slot;
     }
+    ++position_;
+    return 0.25 * sum;
+  }
 
-private:
-    static constexpr std::array<size_t, 4> kCombs{241, 283, 317, 359};
-    static constexpr std::array<size_t, 2> kAllpasses{43, 17};
-    std::array<std::vector<double>, 4> combs_;
-    std::array<double, 4> damped_{};
-    std::array<std::vector<double>, 2> allpasses_;
-    size_t position_ = 0;
+ private:
+  static constexpr std::array<size_t, 4> kCombs{241, 283, 317, 359};
+  static constexpr std::array<size_t, 2> kAllpasses{43, 17};
+  std::array<std::vector<double>, 4> combs_;
+  std::array<double, 4> damped_{};
+  std::array<std::vector<double>, 2> allpasses_;
+  size_t position_ = 0;
 };
 
 }  // namespace
 
 std::vector<float> SynthesizeCreak() {
-    const size_t frames = static_cast<size_t>(std::lround(kCreakSeconds * kCreakRate));
-    const size_t steps = frames * kCreakOversampling;
-    const double fifth = static_cast<double>(steps) / kCreakPushes;
+  const size_t frames = static_cast<size_t>(std::lround(kCreakSeconds * kCreakRate));
+  const size_t steps = frames * kCreakOversampling;
+  const double fifth = static_cast<double>(steps) / kCreakPushes;
 
-    Contact contact;
-    std::vector<Resonator> body;
-    for (const Mode& mode : kModes) body.emplace_back(mode.hz, mode.q);
-    Binding binding(0xD00A);
-    double previousForce = 0.0;
+  Contact contact;
+  std::vector<Resonator> body;
+  for (const Mode& mode : kModes) body.emplace_back(mode.hz, mode.q);
+  Binding binding(0xD00A);
+  double previousForce = 0.0;
 
-    std::vector<double> simulated(steps, 0.0);
-    for (size_t i = 0; i < steps; ++i) {
-        const size_t index = std::min<size_t>(static_cast<size_t>(i / fifth), kCreakPushes - 1);
-        const Push& push = kPushes[index];
-        const double phase = (static_cast<double>(i) - index * fifth) / fifth;
-        const double swell = Swell(phase, push);
-        const double force = contact.Step(push.speed * binding.SpeedFactor(push, phase) * swell, binding.Pressure(push, phase));
+  std::vector<double> simulated(steps, 0.0);
+  for (size_t i = 0; i < steps; ++i) {
+    const size_t index = std::min<size_t>(static_cast<size_t>(i / fifth), kCreakPushes - 1);
+    const Push& push = kPushes[index];
+    const double phase = (static_cast<double>(i) - index * fifth) / fifth;
+    const double swell = Swell(phase, push);
+    const double force =
+        contact.Step(push.speed * binding.SpeedFactor(push, phase) * swell, binding.Pressure(push, phase));
 
-        // The body is struck by the changes of the friction force; the swell also opens the door's
-        // gap, so more of the sound gets out while it moves.
-        const double strike = (force - previousForce) * (0.35 + 0.65 * swell);
-        previousForce = force;
-        double sound = 0.0;
-        for (size_t m = 0; m < body.size(); ++m) sound += kModes[m].gain * body[m].Process(strike);
-        simulated[i] = sound;
-    }
-    std::vector<double> output = DownsampleToCreakRate(simulated);
-    Room room;
-    for (double& value : output) value += 0.3 * room.Process(value);
+    // The body is struck by the changes of the friction force; the swell also opens the door's
+    // gap, so more of the sound gets out while it moves.
+    const double strike = (force - previousForce) * (0.35 + 0.65 * swell);
+    previousForce = force;
+    double sound = 0.0;
+    for (size_t m = 0; m < body.size(); ++m) sound += kModes[m].gain * body[m].Process(strike);
+    simulated[i] = sound;
+  }
+  std::vector<double> output = DownsampleToCreakRate(simulated);
+  Room room;
+  for (double& value : output) value += 0.3 * room.Process(value);
 
-    double peak = 0.0;
-    for (double value : output) peak = std::max(peak, std::fabs(value));
-    const double gain = peak > 0.0 ? 0.708 / peak : 0.0;
-    // The still air of an old house: a faint, dark hiss under everything, never digital silence.
-    SeededRandom air(0xA1E);
-    double hiss = 0.0;
-    std::vector<float> creak(frames);
-    for (size_t i = 0; i < frames; ++i) {
-        hiss += 0.3 * (air.Bipolar() - hiss);
-        creak[i] = static_cast<float>(output[i] * gain + 0.004 * hiss);
-    }
-    return creak;
+  double peak = 0.0;
+  for (double value : output) peak = std::max(peak, std::fabs(value));
+  const double gain = peak > 0.0 ? 0.708 / peak : 0.0;
+  // The still air of an old house: a faint, dark hiss under everything, never digital silence.
+  SeededRandom air(0xA1E);
+  double hiss = 0.0;
+  std::vector<float> creak(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    hiss += 0.3 * (air.Bipolar() - hiss);
+    creak[i] = static_cast<float>(output[i] * gain + 0.004 * hiss);
+  }
+  return creak;
 }

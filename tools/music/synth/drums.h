@@ -2,8 +2,8 @@
 // Drums and the effects of the scene changes. Each renders one hit, added into a bus; noise is
 // seeded from the hit's start, so every hit sounds the same on every run.
 
-#include "synth/note_event.h"
-#include "synth/stereo_buffer.h"
+#include "tools/music/synth/note_event.h"
+#include "tools/music/synth/stereo_buffer.h"
 
 void RenderKick(const NoteEvent& note, StereoBuffer& out);
 void RenderSoftPulse(const NoteEvent& note, StereoBuffer& out);  // a muffled kick for the intro

@@ -5,8 +5,8 @@
 #include <vector>
 
 struct Chord {
-    std::array<int, 3> pitchClasses;  // root, third, fifth
-    int bassRoot;                     // MIDI, in the rolling bass's octave
+  std::array<int, 3> pitchClasses;  // root, third, fifth
+  int bassRoot;                     // MIDI, in the rolling bass's octave
 };
 
 extern const Chord kAm, kF, kC, kG, kDm, kE;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "synth/stereo_buffer.h"
+#include "tools/music/synth/stereo_buffer.h"
 
 // Throws std::runtime_error when LAME refuses the settings or the input.
 std::vector<uint8_t> EncodeMp3(const StereoBuffer& audio);

@@ -4,29 +4,29 @@
 
 #include <vector>
 
-#include "synth/effects.h"
-#include "synth/drums.h"
-#include "synth/voices.h"
+#include "tools/music/synth/drums.h"
+#include "tools/music/synth/effects.h"
+#include "tools/music/synth/voices.h"
 
 constexpr double kPieceBeats = 252.0;
 
 struct LeadPart {
-    LeadTimbre timbre;
-    bool glide;
-    std::vector<NoteEvent> notes;
+  LeadTimbre timbre;
+  bool glide;
+  std::vector<NoteEvent> notes;
 };
 
 struct Score {
-    // Drums and effects.
-    std::vector<NoteEvent> kicks, softPulses, claps, snares, rims, closedHats, openHats, crashes;
-    std::vector<NoteEvent> risers, swells, booms;
-    // Tonal parts.
-    std::vector<NoteEvent> bass, plucks, pads;
-    std::vector<LeadPart> leads;
-    // What pumps the pads and the bass: every kick and soft pulse.
-    std::vector<DuckTrigger> ducks;
-    // The tail's fade to silence, in beats.
-    double fadeStart = 0.0, fadeEnd = 0.0;
+  // Drums and effects.
+  std::vector<NoteEvent> kicks, softPulses, claps, snares, rims, closedHats, openHats, crashes;
+  std::vector<NoteEvent> risers, swells, booms;
+  // Tonal parts.
+  std::vector<NoteEvent> bass, plucks, pads;
+  std::vector<LeadPart> leads;
+  // What pumps the pads and the bass: every kick and soft pulse.
+  std::vector<DuckTrigger> ducks;
+  // The tail's fade to silence, in beats.
+  double fadeStart = 0.0, fadeEnd = 0.0;
 };
 
 Score ComposeMainMusic();

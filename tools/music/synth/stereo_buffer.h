@@ -12,15 +12,15 @@ inline long SampleAtBeat(double beat) { return std::lround(beat * kSamplesPerBea
 inline double BeatAtSample(long sample) { return static_cast<double>(sample) / kSamplesPerBeat; }
 
 struct StereoBuffer {
-    explicit StereoBuffer(size_t frames) : left(frames, 0.0f), right(frames, 0.0f) {}
-    size_t Frames() const { return left.size(); }
+  explicit StereoBuffer(size_t frames) : left(frames, 0.0f), right(frames, 0.0f) {}
+  size_t Frames() const { return left.size(); }
 
-    void Add(long frame, double leftValue, double rightValue) {
-        if (frame < 0 || static_cast<size_t>(frame) >= Frames()) return;
-        left[frame] += static_cast<float>(leftValue);
-        right[frame] += static_cast<float>(rightValue);
-    }
+  void Add(long frame, double leftValue, double rightValue) {
+    if (frame < 0 || static_cast<size_t>(frame) >= Frames()) return;
+    left[frame] += static_cast<float>(leftValue);
+    right[frame] += static_cast<float>(rightValue);
+  }
 
-    std::vector<float> left;
-    std::vector<float> right;
+  std::vector<float> left;
+  std::vector<float> right;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The tonal voices. Each renders one note, added into a bus.
 
-#include "synth/note_event.h"
-#include "synth/stereo_buffer.h"
+#include "tools/music/synth/note_event.h"
+#include "tools/music/synth/stereo_buffer.h"
 
 void RenderBass(const NoteEvent& note, StereoBuffer& out);
 void RenderPluck(const NoteEvent& note, StereoBuffer& out);

@@ -6,40 +6,41 @@
 #include <numbers>
 #include <vector>
 
-#include "analysis/wave_reader.h"
-#include "creak/creak_model.h"
+#include "tools/music/analysis/wave_reader.h"
+#include "tools/music/creak/creak_model.h"
 
 namespace {
 
 Wave ReadCreak() { return ParseWave(ReadFileBytes(TROV_MUSIC_RESOURCES "/creak.wav")); }
 
 TEST(Creak, IsMono8000HzSixteenBitPcmOf54400Samples) {
-    const Wave wave = ReadCreak();
-    EXPECT_EQ(wave.format, 1);
-    EXPECT_EQ(wave.channels, 1);
-    EXPECT_EQ(wave.rate, 8000u);
-    EXPECT_EQ(wave.bits, 16);
-    EXPECT_EQ(wave.samples.size(), 54400u) << "the door scene steps its frames by the creak's length";
+  const Wave wave = ReadCreak();
+  EXPECT_EQ(wave.format, 1);
+  EXPECT_EQ(wave.channels, 1);
+  EXPECT_EQ(wave.rate, 8000u);
+  EXPECT_EQ(wave.bits, 16);
+  EXPECT_EQ(wave.samples.size(), 54400u) << "the door scene steps its frames by the creak's length";
 }
 
 // The door steps one frame per fifth of the sound: each fifth is one push that swells in its
 // middle and dies away towards its ends.
 TEST(Creak, SwellsOncePerFifth) {
-    const Wave wave = ReadCreak();
-    ASSERT_FALSE(wave.samples.empty());
-    const double fifth = wave.samples.size() / 5.0;
-    const auto rms = [&](double from, double to) {
-        const size_t begin = static_cast<size_t>(std::max(0.0, from)), end = std::min(wave.samples.size(), static_cast<size_t>(to));
-        double sum = 0.0;
-        for (size_t i = begin; i < end; ++i) sum += static_cast<double>(wave.samples[i]) * wave.samples[i];
-        return std::sqrt(sum / static_cast<double>(end - begin));
-    };
-    for (int push = 0; push < 5; ++push) {
-        const double start = push * fifth, middle = rms(start + 0.3 * fifth, start + 0.7 * fifth);
-        EXPECT_GT(middle, 500.0) << "push " << push << " is heard";
-        EXPECT_GT(middle, 4.0 * rms(start - 0.04 * fifth, start + 0.04 * fifth)) << "push " << push << " starts quietly";
-        EXPECT_GT(middle, 4.0 * rms(start + 0.96 * fifth, start + 1.04 * fifth)) << "push " << push << " ends quietly";
-    }
+  const Wave wave = ReadCreak();
+  ASSERT_FALSE(wave.samples.empty());
+  const double fifth = wave.samples.size() / 5.0;
+  const auto rms = [&](double from, double to) {
+    const size_t begin = static_cast<size_t>(std::max(0.0, from)),
+                 end = std::min(wave.samples.size(), static_cast<size_t>(to));
+    double sum = 0.0;
+    for (size_t i = begin; i < end; ++i) sum += static_cast<double>(wave.samples[i]) * wave.samples[i];
+    return std::sqrt(sum / static_cast<double>(end - begin));
+  };
+  for (int push = 0; push < 5; ++push) {
+    const double start = push * fifth, middle = rms(start + 0.3 * fifth, start + 0.7 * fifth);
+    EXPECT_GT(middle, 500.0) << "push " << push << " is heard";
+    EXPECT_GT(middle, 4.0 * rms(start - 0.04 * fifth, start + 0.04 * fifth)) << "push " << push << " starts quietly";
+    EXPECT_GT(middle, 4.0 * rms(start + 0.96 * fifth, start + 1.04 * fifth)) << "push " << push << " ends quietly";
+  }
 }
 
 }  // namespace
@@ -49,16 +50,17 @@ namespace {
 // What the 8 kHz file cannot hold must vanish in the downsampler rather than fold back into the
 // band as a false tone; what it can hold passes unchanged.
 TEST(CreakDownsampler, StopsWhatWouldFoldBackAndPassesTheBand) {
-    const auto gainDb = [](double hz) {
-        std::vector<double> tone(16384);
-        for (size_t i = 0; i < tone.size(); ++i) tone[i] = std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / 64000.0);
-        const std::vector<double> output = DownsampleToCreakRate(tone);
-        double sum = 0.0;
-        for (size_t i = 200; i + 200 < output.size(); ++i) sum += output[i] * output[i];
-        return 10.0 * std::log10(2.0 * sum / static_cast<double>(output.size() - 400) + 1e-30);
-    };
-    for (double hz : {100.0, 1000.0, 3000.0, 3400.0}) EXPECT_NEAR(gainDb(hz), 0.0, 1.0) << hz << " Hz";
-    for (double hz : {4400.0, 7000.0, 12000.0, 20000.0, 31900.0}) EXPECT_LT(gainDb(hz), -60.0) << hz << " Hz";
+  const auto gainDb = [](double hz) {
+    std::vector<double> tone(16384);
+    for (size_t i = 0; i < tone.size(); ++i)
+      tone[i] = std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / 64000.0);
+    const std::vector<double> output = DownsampleToCreakRate(tone);
+    double sum = 0.0;
+    for (size_t i = 200; i + 200 < output.size(); ++i) sum += output[i] * output[i];
+    return 10.0 * std::log10(2.0 * sum / static_cast<double>(output.size() - 400) + 1e-30);
+  };
+  for (double hz : {100.0, 1000.0, 3000.0, 3400.0}) EXPECT_NEAR(gainDb(hz), 0.0, 1.0) << hz << " Hz";
+  for (double hz : {4400.0, 7000.0, 12000.0, 20000.0, 31900.0}) EXPECT_LT(gainDb(hz), -60.0) << hz << " Hz";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "xm/chip_samples.h"
+#include "tools/music/xm/chip_samples.h"
 
 #include <cmath>
 #include <numbers>
@@ -15,33 +15,34 @@ constexpr int kHarmonics = 18;
 constexpr int kBassHarmonics = 48;  // low notes need them: 48 x 55 Hz reaches 2.6 kHz at A1
 
 int16_t ToSample(double value, double level) {
-    return static_cast<int16_t>(std::lround(std::fmax(-1.0, std::fmin(1.0, value)) * level));
+  return static_cast<int16_t>(std::lround(std::fmax(-1.0, std::fmin(1.0, value)) * level));
 }
 
 template <typename Shape>
 std::vector<int16_t> Cycle(Shape shape) {
-    std::vector<double> values(kCycleFrames);
-    double peak = 0.0;
-    for (int i = 0; i < kCycleFrames; ++i) {
-        values[i] = shape(static_cast<double>(i) / kCycleFrames);
-        peak = std::fmax(peak, std::fabs(values[i]));
-    }
-    std::vector<int16_t> cycle(kCycleFrames);
-    for (int i = 0; i < kCycleFrames; ++i) cycle[i] = ToSample(values[i] / peak, kLoopLevel);
-    return cycle;
+  std::vector<double> values(kCycleFrames);
+  double peak = 0.0;
+  for (int i = 0; i < kCycleFrames; ++i) {
+    values[i] = shape(static_cast<double>(i) / kCycleFrames);
+    peak = std::fmax(peak, std::fabs(values[i]));
+  }
+  std::vector<int16_t> cycle(kCycleFrames);
+  for (int i = 0; i < kCycleFrames; ++i) cycle[i] = ToSample(values[i] / peak, kLoopLevel);
+  return cycle;
 }
 
 // Lanczos' sigma factor: tapers a cut Fourier series so its ripple does not ring at the jumps.
 double Sigma(int harmonic, int count) {
-    const double x = std::numbers::pi * harmonic / (count + 1);
-    return std::sin(x) / x;
+  const double x = std::numbers::pi * harmonic / (count + 1);
+  return std::sin(x) / x;
 }
 
 template <typename Voice>
 std::vector<int16_t> OneShot(double seconds, Voice voice) {
-    std::vector<int16_t> frames(static_cast<size_t>(seconds * kDrumRate));
-    for (size_t i = 0; i < frames.size(); ++i) frames[i] = ToSample(voice(static_cast<double>(i) / kDrumRate), kDrumLevel);
-    return frames;
+  std::vector<int16_t> frames(static_cast<size_t>(seconds * kDrumRate));
+  for (size_t i = 0; i < frames.size(); ++i)
+    frames[i] = ToSample(voice(static_cast<double>(i) / kDrumRate), kDrumLevel);
+  return frames;
 }
 
 }  // namespace
@@ -49,66 +50,67 @@ std::vector<int16_t> OneShot(double seconds, Voice voice) {
 // Fourier series cut short: the cycles stay bright but alias far less when played high.
 // Neither has a DC term, which would click under the envelopes as the loop repeats.
 std::vector<int16_t> PulseCycle(double duty) {
-    return Cycle([duty](double phase) {
-        double sum = 0.0;
-        for (int k = 1; k <= kHarmonics; ++k) {
-            sum += Sigma(k, kHarmonics) * std::sin(std::numbers::pi * k * duty) / k * std::cos(kTwoPi * k * (phase - duty / 2));
-        }
-        return sum;
-    });
+  return Cycle([duty](double phase) {
+    double sum = 0.0;
+    for (int k = 1; k <= kHarmonics; ++k) {
+      sum +=
+          Sigma(k, kHarmonics) * std::sin(std::numbers::pi * k * duty) / k * std::cos(kTwoPi * k * (phase - duty / 2));
+    }
+    return sum;
+  });
 }
 
 std::vector<int16_t> SawCycle() {
-    return Cycle([](double phase) {
-        double sum = 0.0;
-        for (int k = 1; k <= kBassHarmonics; ++k) sum += Sigma(k, kBassHarmonics) * std::sin(kTwoPi * k * phase) / k;
-        return sum;
-    });
+  return Cycle([](double phase) {
+    double sum = 0.0;
+    for (int k = 1; k <= kBassHarmonics; ++k) sum += Sigma(k, kBassHarmonics) * std::sin(kTwoPi * k * phase) / k;
+    return sum;
+  });
 }
 
 std::vector<int16_t> TriangleCycle() {
-    return Cycle([](double phase) { return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase; });
+  return Cycle([](double phase) { return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase; });
 }
 
 std::vector<int16_t> KickSample() {
-    double phase = 0.0;
-    return OneShot(0.32, [&phase](double t) {
-        const double frequency = 48.0 + 150.0 * std::exp(-t / 0.03);
-        phase += kTwoPi * frequency / kDrumRate;
-        return 1.2 * std::tanh(1.6 * std::sin(phase) * std::exp(-t / 0.12));
-    });
+  double phase = 0.0;
+  return OneShot(0.32, [&phase](double t) {
+    const double frequency = 48.0 + 150.0 * std::exp(-t / 0.03);
+    phase += kTwoPi * frequency / kDrumRate;
+    return 1.2 * std::tanh(1.6 * std::sin(phase) * std::exp(-t / 0.12));
+  });
 }
 
 std::vector<int16_t> SnareSample() {
-    SeededRandom random(0x5EA7);
-    double lowPassed = 0.0;
-    return OneShot(0.26, [&](double t) {
-        const double noise = random.Bipolar();
-        lowPassed += 0.35 * (noise - lowPassed);
-        const double bright = noise - 0.6 * lowPassed;
-        const double body = std::sin(kTwoPi * 190.0 * t) * std::exp(-t / 0.05);
-        return 0.75 * bright * std::exp(-t / 0.09) + 0.6 * body;
-    });
+  SeededRandom random(0x5EA7);
+  double lowPassed = 0.0;
+  return OneShot(0.26, [&](double t) {
+    const double noise = random.Bipolar();
+    lowPassed += 0.35 * (noise - lowPassed);
+    const double bright = noise - 0.6 * lowPassed;
+    const double body = std::sin(kTwoPi * 190.0 * t) * std::exp(-t / 0.05);
+    return 0.75 * bright * std::exp(-t / 0.09) + 0.6 * body;
+  });
 }
 
 std::vector<int16_t> HatSample() {
-    SeededRandom random(0x4A7);
-    double previous = 0.0;
-    return OneShot(0.09, [&](double t) {
-        const double noise = random.Bipolar();
-        const double highPassed = noise - previous;  // first difference: only the hiss remains
-        previous = noise;
-        return 0.55 * highPassed * std::exp(-t / 0.022);
-    });
+  SeededRandom random(0x4A7);
+  double previous = 0.0;
+  return OneShot(0.09, [&](double t) {
+    const double noise = random.Bipolar();
+    const double highPassed = noise - previous;  // first difference: only the hiss remains
+    previous = noise;
+    return 0.55 * highPassed * std::exp(-t / 0.022);
+  });
 }
 
 std::vector<int16_t> BellSample() {
-    // Two-operator FM at a 3.5 ratio: the inharmonic partials of a small bell, brightest at the strike.
-    const double fundamental = kDrumRate / kCycleFrames;
-    return OneShot(1.4, [fundamental](double t) {
-        const double index = 0.4 + 2.2 * std::exp(-t / 0.12);
-        const double modulator = std::sin(kTwoPi * 3.5 * fundamental * t);
-        const double attack = std::fmin(1.0, t / 0.002);
-        return 0.8 * attack * std::exp(-t / 0.45) * std::sin(kTwoPi * fundamental * t + index * modulator);
-    });
+  // Two-operator FM at a 3.5 ratio: the inharmonic partials of a small bell, brightest at the strike.
+  const double fundamental = kDrumRate / kCycleFrames;
+  return OneShot(1.4, [fundamental](double t) {
+    const double index = 0.4 + 2.2 * std::exp(-t / 0.12);
+    const double modulator = std::sin(kTwoPi * 3.5 * fundamental * t);
+    const double attack = std::fmin(1.0, t / 0.002);
+    return 0.8 * attack * std::exp(-t / 0.45) * std::sin(kTwoPi * fundamental * t + index * modulator);
+  });
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The loading screen's tune: a cheerful chip tune in C major, 32 bars in 8 orders.
 
-#include "xm/xm_module.h"
+#include "tools/music/xm/xm_module.h"
 
 XmModule ComposeLoaderTune();

@@ -41,9 +41,9 @@ struct Facts {
 
 TEST(Pictures, SizesAndFormatsAreWhatTheShowLoads) {
   const Facts table[] = {
-      {"pole.png", 1024, 1024, 2},  {"logo.png", 512, 512, 6},   {"wild_logo.png", 1024, 1024, 6},
-      {"title.png", 512, 512, 2},   {"title_blurred.png", 512, 512, 2}, {"door.png", 512, 512, 2},
-      {"figure.png", 512, 512, 2},  {"dialog.png", 625, 500, 2},
+      {"pole.png", 1024, 1024, 2}, {"logo.png", 512, 512, 6},          {"wild_logo.png", 1024, 1024, 6},
+      {"title.png", 512, 512, 2},  {"title_blurred.png", 512, 512, 2}, {"door.png", 512, 512, 2},
+      {"figure.png", 512, 512, 2}, {"dialog.png", 625, 500, 2},
   };
   for (const Facts& f : table) {
     const PngData png = ReadPng(kResources + f.file);
@@ -94,7 +94,7 @@ TEST(Pictures, DialogKeepsTheControlsOnPlainWhite) {
     int left, top, width, height;
   };
   // Label, combo box, check boxes, buttons.
-  const Box controls[] = {{112, 195, 54, 13}, {184, 192, 201, 21}, {184, 219, 121, 17},
+  const Box controls[] = {{112, 195, 54, 13},  {184, 192, 201, 21}, {184, 219, 121, 17},
                           {184, 242, 121, 17}, {113, 288, 75, 25},  {286, 288, 75, 25}};
   const Rgba white{255, 255, 255, 255};
   for (const Box& b : controls) {

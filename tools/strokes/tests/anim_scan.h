@@ -17,8 +17,8 @@ struct ScannedAnimation {
   int32_t dataOffset = 0, width = 0, height = 0;
   double reserved = 0.0;
   bool reservedBytesZero = false;
-  std::vector<uint32_t> frameStart;            // LastFrame + 2 entries
-  std::vector<std::vector<int32_t>> frames;    // each frame's words without its FrameEnd
+  std::vector<uint32_t> frameStart;          // LastFrame + 2 entries
+  std::vector<std::vector<int32_t>> frames;  // each frame's words without its FrameEnd
 
   int32_t Word(size_t position) const {
     if (position + 4 > bytes.size()) throw std::runtime_error("read past the end");

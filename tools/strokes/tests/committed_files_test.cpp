@@ -91,8 +91,9 @@ TEST_P(CommittedFile, EveryPointLiesInsideTheGridAndNoFrameIsEmpty) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Resources, CommittedFile, testing::ValuesIn(kExpected),
-                         [](const auto& info) { return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')); });
+INSTANTIATE_TEST_SUITE_P(Resources, CommittedFile, testing::ValuesIn(kExpected), [](const auto& info) {
+  return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
+});
 
 TEST(CommittedFigure, EveryFrameHas176PointsInFiveStrokes) {
   const ScannedAnimation a = ScanAnimation(ReadBytes(ResourcePath("figure.anim")));
@@ -118,7 +119,8 @@ TEST(CommittedGreetings, EachFrameAddsAtMostOnePointToThePrevious) {
   for (size_t k = 1; k < a.frames.size(); ++k) {
     const std::vector<int32_t>& before = a.frames[k - 1];
     const std::vector<int32_t>& now = a.frames[k];
-    ASSERT_TRUE(std::equal(before.begin(), before.end(), now.begin(), now.begin() + static_cast<long>(std::min(before.size(), now.size()))))
+    ASSERT_TRUE(std::equal(before.begin(), before.end(), now.begin(),
+                           now.begin() + static_cast<long>(std::min(before.size(), now.size()))))
         << "frame " << k << " does not repeat frame " << k - 1;
     const size_t added = now.size() - before.size();
     if (added == 0) ++pauses;

@@ -1,8 +1,8 @@
 // The generator's building blocks on small drawings made here.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -35,7 +35,8 @@ WritingPlan PlanFor(const Frame& drawing, int frameCount, int64_t totalWords) {
   plan.frameCount = frameCount;
   plan.totalWords = totalWords;
   for (const Stroke& stroke : drawing)
-    for (size_t v = 0; v < stroke.size(); ++v) plan.pauseWeight.push_back(v == 0 && !plan.pauseWeight.empty() ? 1.0 : 0.0);
+    for (size_t v = 0; v < stroke.size(); ++v)
+      plan.pauseWeight.push_back(v == 0 && !plan.pauseWeight.empty() ? 1.0 : 0.0);
   return plan;
 }
 
@@ -77,7 +78,8 @@ TEST(WritingSchedule, MeetsEveryReachableTotalExactlyAndRefusesTheRest) {
     const std::vector<int> at = ScheduleWriting(plan);
     ASSERT_EQ(at.size(), words.size());
     EXPECT_EQ(at.front(), 0);
-    for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] > at[i - 1] + 1, plan.pauseWeight[i] > 0.0 && at[i] > at[i - 1] + 1);
+    for (size_t i = 1; i < at.size(); ++i)
+      EXPECT_EQ(at[i] > at[i - 1] + 1, plan.pauseWeight[i] > 0.0 && at[i] > at[i - 1] + 1);
     for (size_t i = 1; i < at.size(); ++i) EXPECT_GT(at[i], at[i - 1]);
     EXPECT_LT(at.back(), frames - plan.minFinalPause);
     EXPECT_EQ(ScheduledWordTotal(words, at, frames), total);
@@ -109,9 +111,9 @@ TEST(WritingSchedule, FramesGrowByOnePointWithTheBreakInTheFrameOfTheNewStroke) 
 }
 
 TEST(PointBudget, DropsThePointsThatChangeTheDrawingLeast) {
-  const std::vector<Polyline> lines{{{0, 0}, {5, 0}, {10, 0}, {10, 10}},     // corner at (10, 0)
-                                     {{0, 20}, {5, 21}, {10, 20}},             // a slight bump
-                                     {{0, 30}, {5, 38}, {10, 30}}};            // a big bump
+  const std::vector<Polyline> lines{{{0, 0}, {5, 0}, {10, 0}, {10, 10}},  // corner at (10, 0)
+                                    {{0, 20}, {5, 21}, {10, 20}},         // a slight bump
+                                    {{0, 30}, {5, 38}, {10, 30}}};        // a big bump
   struct Case {
     int total;
     Frame expected;
@@ -139,8 +141,7 @@ TEST(PointBudget, JudgesShapeBeforeRoundingAndStillMeetsTheCountOnTheGrid) {
 }
 
 TEST(PointBudget, SnapsIntoTheGridWithoutRepeats) {
-  EXPECT_EQ(SnapToGrid({{-3.0, 2.4}, {0.2, 2.0}, {1.6, 2.5}, {300.0, 9.0}}, 16, 16),
-            (Stroke{{0, 2}, {2, 3}, {15, 9}}));
+  EXPECT_EQ(SnapToGrid({{-3.0, 2.4}, {0.2, 2.0}, {1.6, 2.5}, {300.0, 9.0}}, 16, 16), (Stroke{{0, 2}, {2, 3}, {15, 9}}));
 }
 
 TEST(StrokeCount, JoinsStrokesOfALetterThatMeetAndLiftsThePenAtCorners) {
@@ -198,8 +199,7 @@ TEST(HersheyFont, ReadsPenUpsMarginsAndRecordsThatWrap) {
     for (int i = 0; i < 95; ++i) {
       if (i == 33)  // 'A', wrapped after the first pen-up
         out << "  501  9I[RFJ[ R\nRFZ[ RMTWT\n";
-      else
-        out << "12345  1JZ\n";
+      else out << "12345  1JZ\n";
     }
   }
   const HersheyFont font = LoadHersheyFont(path.string());

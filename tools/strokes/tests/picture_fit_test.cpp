@@ -43,7 +43,8 @@ struct PictureFit {
   Canvas picture;
   std::vector<float> strength;
 
-  explicit PictureFit(const std::string& file) : picture(ReadPng(ResourcePath(file))), strength(EdgeStrength(picture)) {}
+  explicit PictureFit(const std::string& file)
+      : picture(ReadPng(ResourcePath(file))), strength(EdgeStrength(picture)) {}
 
   bool NearEdge(double px, double py, double radius) const {
     for (int y = static_cast<int>(std::floor(py - radius)); y <= static_cast<int>(std::ceil(py + radius)); ++y)
