@@ -18,14 +18,19 @@ file(GLOB_RECURSE files RELATIVE ${root} ${root}/*.h ${root}/*.c ${root}/*.cpp)
 list(FILTER files EXCLUDE REGEX "^(build|out|\\.git)/")
 list(SORT files)
 
+# One run over every file; it names each file out of layout in its warnings.
+execute_process(COMMAND ${CLANG_FORMAT} --dry-run ${files} WORKING_DIRECTORY ${root} ERROR_VARIABLE said
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${CLANG_FORMAT} failed: ${said}")
+endif()
+string(REGEX MATCHALL "[^\n:]+:[0-9]+:[0-9]+: (warning|error): code should be clang-formatted" found "${said}")
 set(outside "")
-foreach(file ${files})
-  execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror ${file} WORKING_DIRECTORY ${root}
-                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
-  if(NOT result EQUAL 0)
-    list(APPEND outside ${file})
-  endif()
+foreach(line ${found})
+  string(REGEX REPLACE ":[0-9]+:[0-9]+: .*" "" file "${line}")
+  list(APPEND outside ${file})
 endforeach()
+list(REMOVE_DUPLICATES outside)
 
 list(LENGTH files count)
 if(outside)

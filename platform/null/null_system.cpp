@@ -8,9 +8,12 @@
 #include <string>
 
 #include "platform/audio_output.h"
-#include "platform/null/null_internal.h"
 #include "platform/null/null_platform.h"
 #include "platform/resources.h"
+
+struct PlatformIcon {
+  std::string Name;
+};
 
 namespace {
 
@@ -27,7 +30,6 @@ DisplaySettings Mode(std::uint32_t width, std::uint32_t height, std::uint32_t bi
 
 std::vector<DisplaySettings> g_modes = {Mode(640, 480, 32, 60)};
 std::optional<DisplaySettings> g_switchedMode;
-bool g_openGL = true;
 int g_pointerCounter = 0;
 MessageBoxObserver g_observer = nullptr;
 
@@ -42,18 +44,10 @@ bool ModeMatches(const DisplaySettings& have, const DisplaySettings& want) {
 
 }  // namespace
 
-namespace null_platform {
-
-bool OpenGLAvailable() { return g_openGL; }
-
-}  // namespace null_platform
-
 void SetNullDisplayModes(const std::vector<DisplaySettings>& modes) {
   g_modes = modes;
   g_switchedMode.reset();
 }
-
-void SetNullOpenGL(bool available) { g_openGL = available; }
 
 bool EnumerateDisplaySettings(std::int32_t modeNumber, DisplaySettings* settings) {
   if (modeNumber == kCurrentSettings) {

@@ -53,8 +53,9 @@ bool IsDesktopMode(const SDL_DisplayMode& mode) {
 }
 
 void LeaveFullScreen() {
-  for (PlatformWindow* w : sdl_platform::Windows())
-    if (w->Native && (SDL_GetWindowFlags(w->Native) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowFullscreen(w->Native, 0);
+  for (PlatformWindow* w : window_emulation::Windows())
+    if (w->Native && (SDL_GetWindowFlags(w->Native->Window) & SDL_WINDOW_FULLSCREEN))
+      SDL_SetWindowFullscreen(w->Native->Window, 0);
 }
 
 void OnFatalSignal(int signal) {
@@ -84,11 +85,6 @@ bool EnsureVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   InstallFatalSignalHandlers();
   return true;
-}
-
-Rect FrameOf(std::uint32_t style) {
-  if (style & kStylePopup) return {0, 0, 0, 0};
-  return {8, 31, 8, 8};  // a title bar and thin borders
 }
 
 bool SwitchedModeFor(int width, int height, SDL_DisplayMode* mode) {
