@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
@@ -13,7 +14,7 @@
 #include "setup/demo_setup_dialog.h"
 #endif
 #include "setup/display_mode_list.h"
-#include "show/frame_loop.h"
+#include "show/demo.h"
 #include "show/launch_settings.h"
 
 namespace {
@@ -33,26 +34,25 @@ TVorklanDemoSetup& CreateSetupDialog(const CommandLine& line) {
   dialog->label("THE TROV   -   By Vorklan");
   PresetMode(line, dialog);
   dialog->PresetCheckBoxes(!line.NoVerticalSync, line.Windowed.value_or(false));
-  VorklanDemoSetup = dialog;
   return *dialog;
 }
 
 // What "Demo!" would start with, the dialog untouched but for the options. A mode named on the
 // command line is asked for as it is, listed or not.
-void SettleWithoutDialog(const CommandLine& line) {
-  auto* settings = new LaunchSettings;
-  PresetMode(line, settings);
-  settings->VerticalSync = !line.NoVerticalSync;
-  settings->Windowed = line.Windowed.value_or(false);
-  if (!line.Mode && !TakeListedMode(FillModeList(PlatformDisplay(), *settings), settings)) {
-    if (!settings->Windowed) {
+LaunchSettings SettleWithoutDialog(const CommandLine& line) {
+  LaunchSettings settings;
+  PresetMode(line, &settings);
+  settings.VerticalSync = !line.NoVerticalSync;
+  settings.Windowed = line.Windowed.value_or(false);
+  if (!line.Mode && !TakeListedMode(FillModeList(PlatformDisplay(), settings), &settings)) {
+    if (!settings.Windowed) {
       std::string why = EmptyModeListReason(PlatformDisplay());
       why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
       std::fprintf(stderr, "trov: %s; playing in a window\n", why.c_str());
     }
-    settings->Windowed = true;
+    settings.Windowed = true;
   }
-  VorklanDemoSetup = settings;
+  return settings;
 }
 
 // One line instead of a toolkit's bare error, pointing to the way to watch the show headless.
@@ -79,25 +79,28 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Refuse: return Refuse(line.Error);
     case CommandLine::Action::Run: break;
   }
-  DemoOptions.Mute = line.Mute;
-  DemoOptions.KeepAspect = line.KeepAspect;
+  const ShowOptions options{line.Mute, line.KeepAspect};
   if (const char* why = MissingDisplayReason()) return ReportNoDisplay(why);
   try {
     std::string why;
+    std::optional<LaunchSettings> settled;
+    const LaunchSettings* settings = nullptr;  // none: the show's own defaults
     if (line.NoDialog) {
-      SettleWithoutDialog(line);
+      settings = &settled.emplace(SettleWithoutDialog(line));
     } else if (OpenSetupDialogDisplay(&why)) {
-      RunSetupDialog(CreateSetupDialog(line));
+      TVorklanDemoSetup& dialog = CreateSetupDialog(line);
+      RunSetupDialog(dialog);
+      settings = &dialog;
     } else if (!why.empty()) {
       return ReportNoDisplay(why);
     } else if (AsksForSettings(line)) {
       // Without X (Wayland alone) there is no dialog: the options, or else the show's own defaults.
-      SettleWithoutDialog(line);
+      settings = &settled.emplace(SettleWithoutDialog(line));
     }
-    RunDemo(CurrentModuleInstance());
+    RunDemo(CurrentModuleInstance(), settings, options);
   } catch (const std::exception& error) {
-    // A load error the show lets pass ends up here: put the desktop back before saying so.
-    RestoreDisplayForExit();
+    // A load error the show lets pass ends up here, its window, sound and class already torn down
+    // by their owners, the desktop's display mode with them.
     ShowMessageBox(nullptr, error.what(), "Error", kMessageBoxOk | kMessageBoxIconWarning);
     ShutdownPlatform();
     return 1;

@@ -9,18 +9,17 @@
 #include "audio/sound.h"
 #include "render/stroke_renderer.h"
 #include "render/vector_math.h"
-#include "show/gl_window.h"
+#include "show/run_state.h"
 #include "tests/support/recording_gl.h"
 
 namespace {
 
-GLWindow g_window{};
-KeyState g_keys{};
+DemoRun g_run{CurrentModuleInstance(), nullptr, {}};  // a run without a window
 
 void LoadOnce() {
   static const bool loaded = [] {
     recording_gl::SetRecording(false);
-    InitializeDemoHeadless(&g_window, &g_keys, 1);
+    InitializeDemoHeadless(g_run, 1);
     return true;
   }();
   (void)loaded;
@@ -32,7 +31,7 @@ void LoadingSteps(benchmark::State& state) {
   SoundStreamFree(MainMusic);
   SoundStreamFree(CreakSound);
   for (auto _ : state) {
-    RunLoadingSteps(nullptr);
+    RunLoadingSteps(g_run, nullptr);
     state.PauseTiming();
     SoundStreamFree(MainMusic);
     SoundStreamFree(CreakSound);

@@ -4,8 +4,8 @@
 
 #include "render/music_time.h"
 #include "render/vector_math.h"
-#include "show/gl_window.h"
 #include "show/loading.h"
+#include "show/run_state.h"
 #include "show/timeline.h"
 #include "tests/support/recording_gl.h"
 
@@ -14,13 +14,12 @@ namespace {
 constexpr double Q = kSixteenth;
 constexpr double kFrameStep = 1000.0 / 60;
 
-GLWindow g_window{};
-KeyState g_keys{};
+DemoRun g_run{CurrentModuleInstance(), nullptr, {}};  // a run without a window
 
 void StartOnce() {
   static const bool started = [] {
     recording_gl::SetRecording(false);
-    InitializeDemoHeadless(&g_window, &g_keys, 1);
+    InitializeDemoHeadless(g_run, 1);
     return true;
   }();
   (void)started;

@@ -69,6 +69,16 @@ ${_rows}    {nullptr, nullptr, nullptr},
 };
 ")
 
+# For the tests of a load error: the same table, but the figure's animation cut before its closing
+# word. An executable that lists this source has it stand in for the resource library's table.
+file(READ ${_embed_dir}/resource_table.cpp _table)
+string(REGEX REPLACE "(\\{\"ANIM_GUBBE\", [a-z_0-9]+, [a-z_0-9]+)\\}" "\\1 - 4}" _broken "${_table}")
+if(_broken STREQUAL _table)
+  message(FATAL_ERROR "No row for ANIM_GUBBE in the resource table")
+endif()
+set(TROV_BROKEN_RESOURCE_TABLE ${_embed_dir}/resource_table_broken_animation.cpp)
+file(CONFIGURE OUTPUT ${TROV_BROKEN_RESOURCE_TABLE} CONTENT "${_broken}")
+
 add_library(trov_resources STATIC ${_embed_dir}/resources.S ${_embed_dir}/resource_table.cpp
                                   ${CMAKE_SOURCE_DIR}/platform/embedded_resources.cpp)
 target_link_libraries(trov_resources PUBLIC trov_code)

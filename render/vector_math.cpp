@@ -26,6 +26,8 @@ double WrapPeriod(double value, double period) {
 double MinReal(double a, double b) { return a <= b ? a : b; }
 double MaxReal(double a, double b) { return a >= b ? a : b; }
 
+void ResetStrokeWobble() { StrokeWobble = MakeVec3(0, 0, 1); }
+
 void UpdateStrokeWobble() {
   constexpr double pi = std::numbers::pi;
   const double k = WrapPeriod(MusicTime, kBar) / kSixteenth;

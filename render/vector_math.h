@@ -20,3 +20,5 @@ double MaxReal(double a, double b);  // the first argument on a tie
 // Light point of the stroke renderer's rays, in drawing units; written once per music frame.
 extern Vec3 StrokeWobble;
 void UpdateStrokeWobble();
+// The light point back where it stands before the music starts.
+void ResetStrokeWobble();

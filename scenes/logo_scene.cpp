@@ -11,6 +11,12 @@ double LogoAlpha = 0;
 double GridAlpha = 0;
 double GridAngle = 0;
 
+void ResetLogoScene() {
+  LogoAlpha = 0;
+  GridAlpha = 0;
+  GridAngle = 0;
+}
+
 void SceneLogoUpdate() {
   const double t = MusicTime;
   if (t < Sixteenths(32)) LogoAlpha = WrapPeriod(t, Sixteenths(32)) / 32 / kSixteenth;

@@ -4,6 +4,8 @@ extern double LogoAlpha;
 extern double GridAlpha;
 extern double GridAngle;  // degrees
 
+// Puts the fades and the grid back to where the show starts.
+void ResetLogoScene();
 void SceneLogoUpdate();
 void SceneLogoDraw();
 void DrawLogoGrid();

@@ -53,6 +53,18 @@ void BounceOffWall(PoleBall& ball, double& position, double& velocity, double wa
 
 }  // namespace
 
+void ResetPoleScene() {
+  SpiralPhase = 0;
+  BallSpin = 0;
+  BoundsMin = MakeVec3(14, 14, -kInfinity);
+  BoundsMax = MakeVec3(364, 814, kInfinity);
+  for (PoleBall& ball : Balls) {
+    ball.Position = MakeVec3(50, 800, 0);
+    ball.Anchor = MakeVec3(50, 800, 0);
+    ball.Velocity = MakeVec3(0, 0, 0);
+  }
+}
+
 void StepPoleBall(PoleBall& ball, double timeStep) {
   const double s = timeStep / 1000;
   const Vec3 spring = Vec3Scale(Vec3Sub(ball.Anchor, ball.Position), s * 80);

@@ -13,5 +13,7 @@ extern Vec3 BoundsMin, BoundsMax;
 extern double BallSpin;  // degrees
 extern double SpiralPhase;
 
+// Every ball at rest at the top left, the bounds of the springs, no spin and no spiral yet.
+void ResetPoleScene();
 void ScenePoleUpdate(double timeStep);
 void StepPoleBall(PoleBall& ball, double timeStep);

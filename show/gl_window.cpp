@@ -5,22 +5,22 @@
 
 #include <cstring>
 
-#include "show/launch_settings.h"
-
 DisplaySettings SavedDisplayMode{};
 
 namespace {
 
 constexpr char kModeSwitchFailed[] = "Mode Switch Failed.\nRunning In Windowed Mode.";
+constexpr std::uint16_t kPixelFormatRequestSize = 40;  // the size of the original platform's record
+constexpr std::uint8_t kDepthBits = 16;
 
 PixelFormatRequest PixelFormatFor(const GLWindowInit& init) {
   PixelFormatRequest request{};
-  request.Size = 40;
+  request.Size = kPixelFormatRequestSize;
   request.Version = 1;
   request.Flags = kPixelDrawToWindow | kPixelSupportOpenGL | kPixelDoubleBuffer;
   request.PixelType = kPixelTypeRgba;
   request.ColorBits = static_cast<std::uint8_t>(init.BitsPerPixel);
-  request.DepthBits = 16;
+  request.DepthBits = kDepthBits;
   request.LayerType = kMainPlane;
   return request;
 }
@@ -84,7 +84,7 @@ bool CreateGLWindow(GLWindow* window) {
 
   ShowPlatformWindow(window->Handle, kShowNormal);
   window->IsVisible = true;
-  ResizeViewport(init.Width, init.Height);
+  ResizeViewport(init, init.Width, init.Height);
   std::memset(window->KeyTable, 0, sizeof *window->KeyTable);
   window->PreviousTime = static_cast<double>(TickCount());
   return true;
@@ -122,12 +122,12 @@ bool SwitchDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bit
   return ChangeDisplaySettings(&settings, kChangeFullscreen) == kChangeSuccessful;
 }
 
-void ResizeViewport(std::int32_t width, std::int32_t height) {
-  const Rect area = PictureArea(width, height);
+void ResizeViewport(const GLWindowInit& init, std::int32_t width, std::int32_t height) {
+  const Rect area = PictureArea(init.KeepAspect, width, height);
   width = area.Right - area.Left;
   height = area.Bottom - area.Top;
   glViewport(area.Left, area.Top, width, height);
-  if (DemoOptions.KeepAspect) {
+  if (init.KeepAspect) {
     glScissor(area.Left, area.Top, width, height);
     glEnable(GL_SCISSOR_TEST);
   }
@@ -139,8 +139,8 @@ void ResizeViewport(std::int32_t width, std::int32_t height) {
   glLoadIdentity();
 }
 
-Rect PictureArea(std::int32_t width, std::int32_t height) {
-  if (!DemoOptions.KeepAspect) return {0, 0, width, height};
+Rect PictureArea(bool keepAspect, std::int32_t width, std::int32_t height) {
+  if (!keepAspect) return {0, 0, width, height};
   // The long side of the frame shrinks to the short side's 4:3 match, rounded to whole pixels.
   const std::int64_t w = width, h = height;
   const std::int32_t pictureWidth = static_cast<std::int32_t>(w * 3 > h * 4 ? (h * 4 + 1) / 3 : w);
@@ -149,8 +149,8 @@ Rect PictureArea(std::int32_t width, std::int32_t height) {
   return {left, bottom, left + pictureWidth, bottom + pictureHeight};
 }
 
-void ClearPictureBars() {
-  if (!DemoOptions.KeepAspect) return;
+void ClearPictureBars(bool keepAspect) {
+  if (!keepAspect) return;
   glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);

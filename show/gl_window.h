@@ -27,6 +27,7 @@ struct GLWindowInit {
   bool IsFullScreen;  // cleared by CreateGLWindow when the mode switch is refused
   std::int32_t RefreshRate;
   bool VerticalSync;
+  bool KeepAspect;  // a 4:3 picture with black bars inside a wider or taller frame
 };
 
 struct GLWindow {
@@ -48,12 +49,30 @@ constexpr std::uint32_t FullscreenToggleMessage = kMsgUser + 1;
 
 bool CreateGLWindow(GLWindow* window);
 bool DestroyGLWindow(GLWindow* window);
+
+// Owns a window CreateGLWindow made: its destruction destroys the window and with it puts the
+// desktop's display mode back, on every way out. A failed creation has undone itself.
+class ScopedGLWindow {
+ public:
+  explicit ScopedGLWindow(GLWindow& window) : window_(window), open_(CreateGLWindow(&window)) {}
+  ~ScopedGLWindow() {
+    if (open_) DestroyGLWindow(&window_);
+  }
+  ScopedGLWindow(const ScopedGLWindow&) = delete;
+  ScopedGLWindow& operator=(const ScopedGLWindow&) = delete;
+  bool IsOpen() const { return open_; }
+
+ private:
+  GLWindow& window_;
+  bool open_;
+};
+
 bool SwitchDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel, std::int32_t refreshRate);
-void ResizeViewport(std::int32_t width, std::int32_t height);
+void ResizeViewport(const GLWindowInit& init, std::int32_t width, std::int32_t height);
 
 // Where the picture lies in a frame of that size, in OpenGL's window coordinates (bottom up): the
-// whole frame, or with DemoOptions.KeepAspect the largest 4:3 rectangle in its middle.
-Rect PictureArea(std::int32_t width, std::int32_t height);
-// With DemoOptions.KeepAspect, paints the whole frame black, the bars beside the picture included;
-// the scissor keeps the scenes' own clears inside the picture. Leaves every other state as it was.
-void ClearPictureBars();
+// whole frame, or with `keepAspect` the largest 4:3 rectangle in its middle.
+Rect PictureArea(bool keepAspect, std::int32_t width, std::int32_t height);
+// With `keepAspect`, paints the whole frame black, the bars beside the picture included; the
+// scissor keeps the scenes' own clears inside the picture. Leaves every other state as it was.
+void ClearPictureBars(bool keepAspect);

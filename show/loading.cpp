@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 
 #include <cstdio>
-#include <limits>
 
 #include "assets/png_texture.h"
 #include "assets/resource_names.h"
@@ -15,8 +14,7 @@
 #include "render/vector_math.h"
 #include "scenes/logo_scene.h"
 #include "scenes/pole_simulation.h"
-#include "show/launch_settings.h"
-#include "show/run_state.h"
+#include "show/timeline.h"
 
 namespace {
 
@@ -24,6 +22,9 @@ SwapIntervalFunction SwapIntervalEXT = nullptr;
 bool g_silenceReported = false;
 
 constexpr std::uint32_t kRamps = kSoundMusicRamps;
+constexpr std::uint32_t kOutputRate = 44100;
+constexpr int kDefaultDevice = -1, kNoDevice = 0;
+constexpr std::uint32_t kGlobalVolumeStep = 4;
 
 // Audio handed over from memory is read in place: embedded resources live as long as the process.
 SoundHandle CreateStream(const ResourceName& resource, std::uint32_t flags) {
@@ -38,35 +39,33 @@ void ReportSilence() {
   g_silenceReported = true;
 }
 
-void SetInitialDemoState() {
-  constexpr double infinity = std::numeric_limits<double>::infinity();
-  SpiralPhase = 0;
-  LogoAlpha = 0;
-  GridAlpha = 0;
-  GridAngle = 0;
-  BoundsMin = MakeVec3(14, 14, -infinity);
-  BoundsMax = MakeVec3(364, 814, infinity);
-  for (PoleBall& ball : Balls) {
-    ball.Position = MakeVec3(50, 800, 0);
-    ball.Anchor = MakeVec3(50, 800, 0);
-    ball.Velocity = MakeVec3(0, 0, 0);
-  }
-  MusicStarted = false;
-  BallSpin = 0;
-  StrokeWobble = MakeVec3(0, 0, 1);
+// Each scene puts its own state back; the run and the timeline start from their beginnings.
+void SetInitialDemoState(DemoRun& run) {
+  ResetLogoScene();
+  ResetPoleScene();
+  ResetStrokeWobble();
+  ResetTimeline();
+  run.MusicStarted = false;
 }
 
-void DrawProgressBar(int step) {
-  ClearPictureBars();
-  const double w = step * 800.0 / 14;
+void DrawProgressBar(const GLWindow& window, int step) {
+  ClearPictureBars(window.Init.KeepAspect);
+  const double w = step * 800.0 / kLoadingSteps;
   glBegin(GL_QUADS);
   glVertex3d(0, 240, 0);
   glVertex3d(w, 240, 0);
   glVertex3d(w, 360, 0);
   glVertex3d(0, 360, 0);
   glEnd();
-  SwapDeviceBuffers(MainWindow->DeviceContext);
+  SwapDeviceBuffers(window.DeviceContext);
   glFlush();
+}
+
+SoundHandle StartLoaderTune() {
+  const std::span<const std::uint8_t> tune = FindDataResource(kLoaderTuneResource.Name);
+  const SoundHandle handle = SoundMusicLoad(tune.data(), static_cast<std::uint32_t>(tune.size()), kRamps, 0);
+  SoundChannelPlay(handle, true);
+  return handle;
 }
 
 }  // namespace
@@ -84,104 +83,101 @@ void SetFixedGLState(const GLWindow& window) {
   SwapIntervalEXT = LookupSwapIntervalFunction();
   if (SwapIntervalEXT) SwapIntervalEXT(window.Init.VerticalSync ? 1 : 0);
   // No texture exists yet: these land on the default texture object.
-  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 10496.0f);
-  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, 10496.0f);
-  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, 9728.0f);
-  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, 9728.0f);
-  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, 8448.0f);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   ForgetBackdrop();  // a new context: the copy of the last one is gone
 }
 
-namespace {
-
-SoundHandle StartLoaderTune() {
-  const std::span<const std::uint8_t> tune = FindDataResource(kLoaderTuneResource.Name);
-  const SoundHandle handle = SoundMusicLoad(tune.data(), static_cast<std::uint32_t>(tune.size()), kRamps, 0);
-  SoundChannelPlay(handle, true);
-  return handle;
-}
-
-std::uint16_t CurrentRow(SoundHandle tune) {
+std::uint16_t LoaderTuneRow(SoundHandle tune) {
   return static_cast<std::uint16_t>(SoundMusicGetOrderPosition(tune) >> 16);
 }
 
-}  // namespace
+bool FadeLoaderTuneStep(SoundHandle tune, std::uint16_t& row) {
+  if (LoaderTuneRow(tune) != row) {
+    const std::uint32_t volume = SoundMusicGetAttribute(tune, kSoundAttribGlobalVolume);
+    SoundMusicSetAttribute(tune, kSoundAttribGlobalVolume,
+                           volume >= kGlobalVolumeStep ? volume - kGlobalVolumeStep : 0);
+    row = LoaderTuneRow(tune);
+  }
+  if (SoundMusicGetAttribute(tune, kSoundAttribGlobalVolume) < 1) return false;
+  return SoundChannelIsActive(tune) == kSoundPlaying;
+}
 
-void FadeOutLoaderTune(SoundHandle tune) {
-  std::uint16_t row = CurrentRow(tune);
-  for (;;) {
-    if (CurrentRow(tune) != row) {
-      const std::uint32_t volume = SoundMusicGetAttribute(tune, kSoundAttribGlobalVolume);
-      SoundMusicSetAttribute(tune, kSoundAttribGlobalVolume, volume >= 4 ? volume - 4 : 0);
-      row = CurrentRow(tune);
-    }
-    if (SoundMusicGetAttribute(tune, kSoundAttribGlobalVolume) < 1) return;
-    if (SoundChannelIsActive(tune) != kSoundPlaying) return;
+void RunLoadingStep(DemoRun& run, int step) {
+  switch (step) {
+    case 1: MainMusic = CreateStream(kMainMusicResource, kSoundStreamPrescan); break;
+    case 2: LoadTexture(kPoleResource.Name, PoleTexture, true); break;
+    case 3: LoadTexture(kLogoResource.Name, LogoTexture, true); break;
+    case 4: LoadTexture(kWildLogoResource.Name, WildLogoTexture, true); break;
+    case 5: LoadTexture(kSharpTitleResource.Name, SharpTitleTexture, true); break;
+    case 6: LoadTexture(kBlurredTitleResource.Name, BlurredTitleTexture, true); break;
+    case 7: LoadTexture(kDoorResource.Name, DoorTexture, true); break;
+    case 8: LoadTexture(kFigureResource.Name, FigureTexture, true); break;
+    case 9: LoadStrokeAnimation(FigureAnim, kFigureAnimResource.Name); break;
+    case 10: LoadStrokeAnimation(DoorAnim, kDoorAnimResource.Name); break;
+    case 11: LoadStrokeAnimation(GreetingsAnim, kGreetingsAnimResource.Name); break;
+    case 12: LoadStrokeAnimation(CreditsAnim, kCreditsAnimResource.Name); break;
+    case 13: SetInitialDemoState(run); break;
+    case 14: CreakSound = CreateStream(kCreakResource, 0); break;
+    default: break;
   }
 }
 
-void RunLoadingSteps(void (*afterStep)(int step)) {
-  auto done = [afterStep](int step) {
+void RunLoadingSteps(DemoRun& run, void (*afterStep)(int step)) {
+  for (int step = 1; step <= kLoadingSteps; ++step) {
+    RunLoadingStep(run, step);
     if (afterStep) afterStep(step);
-  };
-  MainMusic = CreateStream(kMainMusicResource, kSoundStreamPrescan);
-  done(1);
-  LoadTexture(kPoleResource.Name, PoleTexture, true);
-  done(2);
-  LoadTexture(kLogoResource.Name, LogoTexture, true);
-  done(3);
-  LoadTexture(kWildLogoResource.Name, WildLogoTexture, true);
-  done(4);
-  LoadTexture(kSharpTitleResource.Name, SharpTitleTexture, true);
-  done(5);
-  LoadTexture(kBlurredTitleResource.Name, BlurredTitleTexture, true);
-  done(6);
-  LoadTexture(kDoorResource.Name, DoorTexture, true);
-  done(7);
-  LoadTexture(kFigureResource.Name, FigureTexture, true);
-  done(8);
-  LoadStrokeAnimation(FigureAnim, kFigureAnimResource.Name);
-  done(9);
-  LoadStrokeAnimation(DoorAnim, kDoorAnimResource.Name);
-  done(10);
-  LoadStrokeAnimation(GreetingsAnim, kGreetingsAnimResource.Name);
-  done(11);
-  LoadStrokeAnimation(CreditsAnim, kCreditsAnimResource.Name);
-  done(12);
-  SetInitialDemoState();
-  done(13);
-  CreakSound = CreateStream(kCreakResource, 0);
-  done(14);
+  }
 }
 
-bool InitializeDemo(GLWindow* window, KeyState* keys) {
-  MainWindow = window;
-  Keys = keys;
-  SoundInit(DemoOptions.Mute ? 0 : -1, 44100, 0, window->Handle);
-  if (!DemoOptions.Mute && !SoundOutputIsDevice()) ReportSilence();
-  SetFixedGLState(*window);
-
-  const SoundHandle tune = StartLoaderTune();
+LoadingSequence::LoadingSequence(DemoRun& run) : run_(run) {
+  SoundInit(run.Options.Mute ? kNoDevice : kDefaultDevice, kOutputRate, 0, run.Window.Handle);
+  if (!run.Options.Mute && !SoundOutputIsDevice()) ReportSilence();
+  SetFixedGLState(run.Window);
+  tune_ = StartLoaderTune();
   BeginOverlay2D();
   glLoadIdentity();
   glColor4f(1, 1, 1, 1);
   glTranslatef(0, 0, -3);
-  RunLoadingSteps(DrawProgressBar);
-  FadeOutLoaderTune(tune);
-  SoundChannelStop(tune);
-  SoundMusicFree(tune);
-  SoundChannelPlay(CreakSound, false);
-  EndOverlay2D();
-  return true;
 }
 
-void InitializeDemoHeadless(GLWindow* window, KeyState* keys, std::uint64_t seed) {
-  MainWindow = window;
-  Keys = keys;
+bool LoadingSequence::Step() {
+  if (finished_) return false;
+  if (stepsDone_ < kLoadingSteps) {
+    RunLoadingStep(run_, ++stepsDone_);
+    DrawProgressBar(run_.Window, stepsDone_);
+    if (stepsDone_ == kLoadingSteps) fadeRow_ = LoaderTuneRow(tune_);
+    return true;
+  }
+  if (FadeLoaderTuneStep(tune_, fadeRow_)) return true;
+  Finish();
+  return false;
+}
+
+void LoadingSequence::Finish() {
+  SoundChannelStop(tune_);
+  SoundMusicFree(tune_);
+  SoundChannelPlay(CreakSound, false);
+  EndOverlay2D();
+  finished_ = true;
+}
+
+LoadedDemo::~LoadedDemo() { ShutdownDemo(); }
+
+void InitializeDemo(DemoRun& run) {
+  LoadingSequence loading(run);
+  while (loading.Step()) {
+  }
+}
+
+void InitializeDemoHeadless(DemoRun& run, std::uint64_t seed) {
   UseFixedJitterSeed(seed);
   SoundInitOffline();
-  SetFixedGLState(*window);
-  RunLoadingSteps(nullptr);
+  SetFixedGLState(run.Window);
+  RunLoadingSteps(run, nullptr);
 }
 
 void ShutdownDemo() {

@@ -14,7 +14,6 @@
 #include "scenes/greetings_scene.h"
 #include "scenes/logo_scene.h"
 #include "scenes/pole_drawing.h"
-#include "show/run_state.h"
 
 namespace {
 
@@ -44,6 +43,7 @@ constexpr TimelineRow kTimeline[] = {
 };
 
 constexpr int kTimelineRows = static_cast<int>(std::size(kTimeline));
+static_assert(kTimelineRows == kShowOverRow);
 
 int g_currentRow = -1;
 
@@ -71,7 +71,9 @@ int TimelineRowFor(double musicTime) {
   return row;
 }
 
-void RunTimeline(double musicTime, double timeStep) {
+void ResetTimeline() { g_currentRow = -1; }
+
+bool RunTimeline(double musicTime, double timeStep) {
   const int row = TimelineRowFor(musicTime);
   if (row != g_currentRow) {
     // What the driver took to compile the last scene's drawing is free again, in holes of the
@@ -80,6 +82,7 @@ void RunTimeline(double musicTime, double timeStep) {
     ReleasePicturesBefore(row);
     ReturnFreedHeapPages();
   }
-  if (row < kTimelineRows) kTimeline[row].Scene(timeStep);
-  else RequestQuit(MainWindow);
+  if (row == kTimelineRows) return false;
+  kTimeline[row].Scene(timeStep);
+  return true;
 }

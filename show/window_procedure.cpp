@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr std::uintptr_t kBlackBrush = 12;
+constexpr std::uint32_t kWindowClassSize = 48;  // the size of the original platform's record
+constexpr std::uintptr_t kBlackBrush = 12;      // the stock brush number of black
 
 void SetKey(GLWindow* window, std::uintptr_t wParam, bool down) {
   const auto code = static_cast<std::intptr_t>(wParam);
@@ -18,7 +19,7 @@ void SetKey(GLWindow* window, std::uintptr_t wParam, bool down) {
 
 bool RegisterDemoWindowClass(ApplicationInfo* appInfo) {
   WindowClass windowClass{};
-  windowClass.Size = 48;
+  windowClass.Size = kWindowClassSize;
   windowClass.Style = kClassHorizontalRedraw | kClassVerticalRedraw | kClassOwnDeviceContext;
   windowClass.Procedure = DemoWindowProc;
   windowClass.Instance = appInfo->Instance;
@@ -46,13 +47,13 @@ MessageResult DemoWindowProc(WindowHandle handle, std::uint32_t message, std::ui
       }
       if (wParam == kSizeRestored || wParam == kSizeMaximized) {
         window->IsVisible = true;
-        ResizeViewport(lParam & 0xFFFF, (lParam >> 16) & 0xFFFF);
+        ResizeViewport(window->Init, lParam & 0xFFFF, (lParam >> 16) & 0xFFFF);
         return 0;
       }
       break;
     case kMsgClose:
       if (!window) break;
-      RequestQuit(window);
+      RequestQuit(*window);
       return 0;
     case kMsgKeyDown:
     case kMsgKeyUp:
@@ -64,8 +65,7 @@ MessageResult DemoWindowProc(WindowHandle handle, std::uint32_t message, std::ui
       break;
     case FullscreenToggleMessage:
       if (!window) break;
-      Fullscreen = !Fullscreen;
-      PostWindowMessage(handle, kMsgQuit, 0, 0);
+      RequestModeSwitch(*window);
       return 0;
     default: break;
   }

@@ -7,4 +7,21 @@
 #include "show/gl_window.h"
 
 bool RegisterDemoWindowClass(ApplicationInfo* appInfo);
+
+// Owns the registration of the show's window class: its destruction unregisters the class.
+class ScopedDemoWindowClass {
+ public:
+  explicit ScopedDemoWindowClass(ApplicationInfo& appInfo)
+      : appInfo_(appInfo), registered_(RegisterDemoWindowClass(&appInfo)) {}
+  ~ScopedDemoWindowClass() {
+    if (registered_) UnregisterWindowClass(appInfo_.ClassName, appInfo_.Instance);
+  }
+  ScopedDemoWindowClass(const ScopedDemoWindowClass&) = delete;
+  ScopedDemoWindowClass& operator=(const ScopedDemoWindowClass&) = delete;
+  bool Registered() const { return registered_; }
+
+ private:
+  ApplicationInfo& appInfo_;
+  bool registered_;
+};
 MessageResult DemoWindowProc(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);

@@ -8,8 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/signals.h"
-#include "show/frame_loop.h"
-#include "show/launch_settings.h"
+#include "show/demo.h"
 
 namespace {
 
@@ -21,13 +20,13 @@ void EchoAndShow(const char* text, const char* caption, std::uint32_t style) {
   SetMessageBoxObserver(EchoAndShow);
 }
 
-void ChooseMode(char** mode) {
-  VorklanDemoSetup = new LaunchSettings;
-  VorklanDemoSetup->Width = std::atoi(mode[0]);
-  VorklanDemoSetup->Height = std::atoi(mode[1]);
-  VorklanDemoSetup->BitsPerPixel = std::atoi(mode[2]);
-  VorklanDemoSetup->RefreshRate = std::atoi(mode[3]);
-  VorklanDemoSetup->Cancelled = false;
+LaunchSettings FullScreenMode(char** mode) {
+  LaunchSettings settings;
+  settings.Width = std::atoi(mode[0]);
+  settings.Height = std::atoi(mode[1]);
+  settings.BitsPerPixel = std::atoi(mode[2]);
+  settings.RefreshRate = std::atoi(mode[3]);
+  return settings;
 }
 
 }  // namespace
@@ -40,11 +39,10 @@ int main(int argc, char** argv) {
   // As the program entry does: SIGINT and SIGTERM become a quit request the show takes.
   CatchQuitSignals();
   SetMessageBoxObserver(EchoAndShow);
-  if (argc == 5) ChooseMode(argv + 1);
+  const LaunchSettings mode = argc == 5 ? FullScreenMode(argv + 1) : LaunchSettings{};
   try {
-    RunDemo(CurrentModuleInstance());
+    RunDemo(CurrentModuleInstance(), argc == 5 ? &mode : nullptr, {});
   } catch (const std::exception& error) {
-    RestoreDisplayForExit();
     std::fprintf(stderr, "show_without_dialog: %s\n", error.what());
     return 1;
   }

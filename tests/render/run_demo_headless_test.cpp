@@ -15,10 +15,9 @@
 #include "audio/sound.h"
 #include "audio/sound_mixer.h"
 #include "render/music_time.h"
-#include "show/frame_loop.h"
+#include "show/demo.h"
 #include "show/launch_settings.h"
 #include "show/loading.h"
-#include "show/run_state.h"
 #include "tests/support/offscreen_gl.h"
 
 namespace {
@@ -72,17 +71,15 @@ class RunDemoHeadless : public ::testing::Test {
     dialog_.BitsPerPixel = 32;
     dialog_.Windowed = true;
     dialog_.Cancelled = false;
-    VorklanDemoSetup = &dialog_;
   }
   void TearDown() override {
     if (helper_.joinable()) helper_.join();
-    VorklanDemoSetup = nullptr;
     SetMessageBoxObserver(nullptr);
   }
   // Runs the show while `act` runs on another thread; returns RunDemo's result.
   int Run(std::function<void()> act) {
     helper_ = std::thread(std::move(act));
-    const int result = RunDemo(CurrentModuleInstance());
+    const int result = RunDemo(CurrentModuleInstance(), &dialog_, {});
     helper_.join();
     return result;
   }
@@ -106,7 +103,6 @@ TEST_F(RunDemoHeadless, EscapeEndsTheShowWithZero) {
               PressEscape();
             }),
             0);
-  EXPECT_FALSE(Running);
   EXPECT_EQ(g_otherMessages, 0);
   ExpectDesktopRestored();
 }
@@ -117,13 +113,11 @@ TEST_F(RunDemoHeadless, TheCloseButtonAndAnInterruptEndTheShowWithZero) {
               ClickCloseButton();
             }),
             0);
-  EXPECT_FALSE(Running);
   EXPECT_EQ(Run([] {
               std::this_thread::sleep_for(500ms);
               std::raise(SIGINT);  // SDL turns it into a quit request, which closes the window
             }),
             0);
-  EXPECT_FALSE(Running);
   ExpectDesktopRestored();
 }
 
@@ -136,8 +130,7 @@ TEST_F(RunDemoHeadless, TheToggleSignalRecreatesTheWindowAndTheShowStartsOver) {
               PressEscape();
             }),
             0);
-  EXPECT_EQ(g_modeSwitchMessages, 1);
-  EXPECT_TRUE(Fullscreen);  // the global flipped; the window itself fell back to windowed
+  EXPECT_EQ(g_modeSwitchMessages, 1);  // the new window asked for full screen
   ExpectDesktopRestored();
 }
 
@@ -180,13 +173,11 @@ TEST_F(RunDemoHeadless, TheShowPlaysFromTheCreakToItsEnd) {
       std::this_thread::sleep_until(next);
     }
   });
-  const int result = RunDemo(CurrentModuleInstance());
+  const int result = RunDemo(CurrentModuleInstance(), &dialog_, {});
   over = true;
   clock.join();
   EXPECT_EQ(result, 0);
-  EXPECT_FALSE(Running);
   EXPECT_GT(MusicTime, Sixteenths(864));
-  EXPECT_TRUE(MusicStarted);
   EXPECT_EQ(channelsWithTheMusic, 1);  // the loader tune and the creak were let go
 }
 
@@ -195,7 +186,7 @@ TEST(LoadingScreen, VerticalSyncChoiceSetsTheSwapIntervalAndTheLastBarSpansTheSc
     OffscreenGL gl(200, 150);
     ASSERT_TRUE(gl.Ok());
     gl.Window().Init.VerticalSync = sync;
-    ASSERT_TRUE(InitializeDemo(&gl.Window(), &gl.Keys()));
+    InitializeDemo(gl.Run());
     EXPECT_EQ(SDL_GL_GetSwapInterval(), sync ? 1 : 0);
     const auto pixels = gl.ReadPixels();
     for (int x = 0; x < gl.Width(); ++x) {

@@ -27,7 +27,7 @@ class LoadedShowTest : public ::testing::Test {
       return;
     }
     try {
-      InitializeDemoHeadless(&gl_->Window(), &gl_->Keys(), 1);
+      InitializeDemoHeadless(gl_->Run(), 1);
     } catch (const std::exception& e) {
       startFailure_ = e.what();
     }

@@ -7,17 +7,33 @@
 
 #include "show/window_procedure.h"
 
-OffscreenGL::OffscreenGL(int width, int height) : width_(width), height_(height) {
-  appInfo_ = {CurrentModuleInstance(), "OffscreenTest"};
-  RegisterDemoWindowClass(&appInfo_);
-  window_.KeyTable = &keys_;
-  window_.Init = {&appInfo_, "test", width, height, 32, false, 0, false};
-  ok_ = CreateGLWindow(&window_);
+namespace {
+
+LaunchSettings Windowed(int width, int height) {
+  LaunchSettings settings;
+  settings.Width = width;
+  settings.Height = height;
+  settings.BitsPerPixel = 32;
+  settings.Windowed = true;
+  return settings;
+}
+
+}  // namespace
+
+OffscreenGL::OffscreenGL(int width, int height)
+    : width_(width),
+      height_(height),
+      settings_(Windowed(width, height)),
+      run_(CurrentModuleInstance(), &settings_, {}) {
+  // A class of its own, so the show's "OpenGL" stays free for the tests that run the whole show.
+  run_.AppInfo.ClassName = "OffscreenTest";
+  RegisterDemoWindowClass(&run_.AppInfo);
+  ok_ = CreateGLWindow(&run_.Window);
 }
 
 OffscreenGL::~OffscreenGL() {
-  if (ok_) DestroyGLWindow(&window_);
-  UnregisterWindowClass(appInfo_.ClassName, appInfo_.Instance);
+  if (ok_) DestroyGLWindow(&run_.Window);
+  UnregisterWindowClass(run_.AppInfo.ClassName, run_.AppInfo.Instance);
 }
 
 std::vector<Rgba> OffscreenGL::ReadPixels() const {

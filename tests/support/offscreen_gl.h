@@ -1,11 +1,11 @@
 #pragma once
 // A real OpenGL window drawn offscreen (SDL's offscreen driver on Mesa), made by the show's own
-// window layer, for tests that look at pixels.
+// window layer for a run of the show, for tests that look at pixels.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "show/gl_window.h"
+#include "show/run_state.h"
 
 struct Rgba {
   std::uint8_t R, G, B, A;
@@ -19,8 +19,8 @@ class OffscreenGL {
   OffscreenGL& operator=(const OffscreenGL&) = delete;
 
   bool Ok() const { return ok_; }
-  GLWindow& Window() { return window_; }
-  KeyState& Keys() { return keys_; }
+  DemoRun& Run() { return run_; }
+  GLWindow& Window() { return run_.Window; }
   int Width() const { return width_; }
   int Height() const { return height_; }
 
@@ -32,7 +32,6 @@ class OffscreenGL {
  private:
   int width_, height_;
   bool ok_ = false;
-  ApplicationInfo appInfo_{};
-  KeyState keys_{};
-  GLWindow window_{};
+  LaunchSettings settings_;
+  DemoRun run_;
 };

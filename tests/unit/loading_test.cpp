@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -30,29 +29,25 @@ TEST(ResourceCatalogue, EveryNamedResourceIsEmbedded) {
   }
 }
 
-TEST(FadeOutLoaderTune, EndsAtOnceWhenTheTuneCannotPlay) {
+TEST(FadeLoaderTuneStep, EndsAtOnceWhenTheTuneCannotPlay) {
   SoundInit(-1, 44100, 0, nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  FadeOutLoaderTune(0);
-  FadeOutLoaderTune(0xDEADBEEF);                                                 // a handle never given out
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // no hang
+  for (SoundHandle tune : {SoundHandle{0}, SoundHandle{0xDEADBEEF}}) {  // none, and a handle never given out
+    std::uint16_t row = LoaderTuneRow(tune);
+    EXPECT_FALSE(FadeLoaderTuneStep(tune, row));
+  }
   SoundFree();
 }
 
 TEST(InitializeDemo, LoadsEverythingInOrderUnderAGrowingBarAndStartsTheCreak) {
   recording_gl::Clear();
-  KeyState keys{};
-  GLWindow window{};
-  window.KeyTable = &keys;
+  DemoRun run(CurrentModuleInstance(), nullptr, {});
   SpiralPhase = 3;
   GridAngle = 9;
-  MusicStarted = true;
+  run.MusicStarted = true;
   Balls[4].Velocity = MakeVec3(1, 2, 3);
   StrokeWobble = MakeVec3(5, 5, 5);
 
-  ASSERT_TRUE(InitializeDemo(&window, &keys));
-  EXPECT_EQ(MainWindow, &window);
-  EXPECT_EQ(Keys, &keys);
+  InitializeDemo(run);
 
   const auto& calls = recording_gl::Calls();
   const std::vector<std::string> opening = {
@@ -63,9 +58,9 @@ TEST(InitializeDemo, LoadsEverythingInOrderUnderAGrowingBarAndStartsTheCreak) {
   ASSERT_GE(calls.size(), opening.size());
   for (std::size_t i = 0; i < opening.size(); ++i) EXPECT_EQ(calls[i].Name, opening[i]) << i;
   EXPECT_EQ(calls[0].Args, (std::vector<double>{0, 0, 0, 0.5}));
-  EXPECT_EQ(calls[8].Args, (std::vector<double>{GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 10496}));
-  EXPECT_EQ(calls[10].Args, (std::vector<double>{GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, 9728}));
-  EXPECT_EQ(calls[12].Args, (std::vector<double>{GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, 8448}));
+  EXPECT_EQ(calls[8].Args, (std::vector<double>{GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP}));
+  EXPECT_EQ(calls[10].Args, (std::vector<double>{GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST}));
+  EXPECT_EQ(calls[12].Args, (std::vector<double>{GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE}));
   EXPECT_EQ(calls[20].Args, (std::vector<double>{0, 0, -3}));
 
   // Fourteen bars, each over the last, each after its step's work: bar k follows k - 1 textures
@@ -94,7 +89,7 @@ TEST(InitializeDemo, LoadsEverythingInOrderUnderAGrowingBarAndStartsTheCreak) {
   EXPECT_EQ(DoorAnim.LastFrame, 4);
   EXPECT_EQ(SpiralPhase, 0);
   EXPECT_EQ(GridAngle, 0);
-  EXPECT_FALSE(MusicStarted);
+  EXPECT_FALSE(run.MusicStarted);
   EXPECT_EQ(Balls[4].Velocity.x, 0);
   EXPECT_EQ(Balls[9].Position.y, 800);
   EXPECT_EQ(BoundsMin.z, -INFINITY);

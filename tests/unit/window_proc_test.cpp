@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "show/frame_loop.h"
 #include "show/gl_window.h"
-#include "show/launch_settings.h"
 #include "show/run_state.h"
 #include "show/window_procedure.h"
 #include "tests/support/recording_gl.h"
@@ -16,32 +16,31 @@ namespace {
 class WindowProcTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    appInfo_ = {CurrentModuleInstance(), "WindowProcTest"};
-    ASSERT_TRUE(RegisterDemoWindowClass(&appInfo_));
-    std::memset(&keys_, 0, sizeof keys_);
-    std::memset(&window_, 0, sizeof window_);
-    window_.KeyTable = &keys_;
-    window_.Handle = CreatePlatformWindow(0, appInfo_.ClassName, "test", kStyleOverlappedWindow, 0, 0, 100, 100,
-                                          appInfo_.Instance, &window_);
+    run_.AppInfo.ClassName = "WindowProcTest";
+    ASSERT_TRUE(RegisterDemoWindowClass(&run_.AppInfo));
+    window_.Handle = CreatePlatformWindow(0, run_.AppInfo.ClassName, "test", kStyleOverlappedWindow, 0, 0, 100, 100,
+                                          run_.AppInfo.Instance, &window_);
     ASSERT_NE(window_.Handle, nullptr);
     recording_gl::Clear();
   }
   void TearDown() override {
     DestroyPlatformWindow(window_.Handle);
-    UnregisterWindowClass(appInfo_.ClassName, appInfo_.Instance);
+    UnregisterWindowClass(run_.AppInfo.ClassName, run_.AppInfo.Instance);
   }
 
   MessageResult Send(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam = 0) {
     return DemoWindowProc(window_.Handle, message, wParam, lParam);
   }
-  bool QuitPosted() {
+  // Why the quit message waiting for the window would stop the pump, if one waits.
+  std::optional<PumpStop> PostedQuit() {
     WindowMessage m;
-    return PeekWindowMessage(&m, window_.Handle, kMsgQuit, kMsgQuit, kPeekRemove);
+    if (!PeekWindowMessage(&m, window_.Handle, kMsgQuit, kMsgQuit, kPeekRemove)) return std::nullopt;
+    return static_cast<PumpStop>(m.WParam);
   }
 
-  ApplicationInfo appInfo_{};
-  KeyState keys_{};
-  GLWindow window_{};
+  DemoRun run_{CurrentModuleInstance(), nullptr, {}};
+  GLWindow& window_ = run_.Window;
+  KeyState& keys_ = run_.Keys;
 };
 
 TEST_F(WindowProcTest, CreationStoresTheWindowRecordAsUserData) {
@@ -66,34 +65,47 @@ TEST_F(WindowProcTest, KeysInsideTheTableAreTrackedAndOthersIgnored) {
 }
 
 TEST_F(WindowProcTest, ScreenSaverAndMonitorPowerAreSwallowedAndCloseStillCloses) {
-  Running = true;
   EXPECT_EQ(Send(kMsgSysCommand, kSysCommandScreenSave), 0);
   EXPECT_EQ(Send(kMsgSysCommand, kSysCommandMonitorPower), 0);
-  EXPECT_TRUE(Running);
-  EXPECT_FALSE(QuitPosted());
+  EXPECT_EQ(PostedQuit(), std::nullopt);
 
   Send(kMsgSysCommand, kSysCommandClose);  // the close button, through the default procedure
-  EXPECT_FALSE(Running);
-  EXPECT_TRUE(QuitPosted());
+  EXPECT_EQ(PostedQuit(), PumpStop::Quit);
 }
 
 TEST_F(WindowProcTest, AltF4ArrivesAsClose) {
-  Running = true;
   Send(kMsgSysKeyDown, kKeyF4);
-  EXPECT_FALSE(Running);
-  EXPECT_TRUE(QuitPosted());
+  EXPECT_EQ(PostedQuit(), PumpStop::Quit);
   EXPECT_FALSE(keys_.Down[kKeyF4]);
 }
 
-TEST_F(WindowProcTest, FullscreenToggleFlipsTheGlobalAndPostsQuitButKeepsRunning) {
-  Running = true;
-  Fullscreen = false;
+TEST_F(WindowProcTest, TheToggleMessageStopsThePumpForASwitchOfMode) {
   Send(FullscreenToggleMessage, 0);
-  EXPECT_TRUE(Fullscreen);
-  EXPECT_TRUE(Running);
-  EXPECT_TRUE(QuitPosted());
-  Send(FullscreenToggleMessage, 0);
-  EXPECT_FALSE(Fullscreen);
+  EXPECT_EQ(PostedQuit(), PumpStop::SwitchMode);
+}
+
+// The pump says why it stopped, and the run's state follows in one place: a switch flips the mode
+// of the next window and the run goes on; a quit ends it, also when a switch was queued first.
+TEST_F(WindowProcTest, ThePumpStopsAtTheQuitMessageAndSaysWhy) {
+  struct Case {
+    std::vector<std::uint32_t> sent;
+    FrameTurn turn;
+    bool running, fullscreen;
+  };
+  const Case cases[] = {
+      {{FullscreenToggleMessage}, FrameTurn::SwitchMode, true, false},
+      {{kMsgClose}, FrameTurn::Quit, false, true},
+      {{FullscreenToggleMessage, kMsgClose}, FrameTurn::Quit, false, true},
+  };
+  for (const Case& c : cases) {
+    run_.Running = true;
+    run_.Fullscreen = true;
+    for (std::uint32_t message : c.sent) PostWindowMessage(window_.Handle, message, 0, 0);
+    EXPECT_EQ(RunFrameTurn(run_), c.turn);
+    EXPECT_EQ(run_.Running, c.running);
+    EXPECT_EQ(run_.Fullscreen, c.fullscreen);
+    EXPECT_EQ(PostedQuit(), std::nullopt);  // no second stop left behind
+  }
 }
 
 TEST_F(WindowProcTest, MinimisingHidesAndRestoringResetsViewportAndProjection) {
@@ -125,7 +137,7 @@ TEST_F(WindowProcTest, KeepingTheAspectCentresA4To3PictureAndClipsToIt) {
       {800, 600, {0, 0, 800, 600}},      // already 4:3
       {1366, 768, {171, 0, 1024, 768}},  // an odd margin rounds down on the left
   };
-  DemoOptions.KeepAspect = true;
+  window_.Init.KeepAspect = true;
   for (const Case& c : cases) {
     recording_gl::Clear();
     Send(kMsgSize, kSizeRestored, c.width | (c.height << 16));
@@ -133,38 +145,29 @@ TEST_F(WindowProcTest, KeepingTheAspectCentresA4To3PictureAndClipsToIt) {
     EXPECT_EQ(recording_gl::CallsNamed("glScissor").at(0).Args, c.picture) << c.width << "x" << c.height;
     EXPECT_EQ(recording_gl::CallsNamed("gluPerspective").at(0)[1], c.picture[2] / c.picture[3]);
   }
-  DemoOptions.KeepAspect = false;
 }
 
 TEST_F(WindowProcTest, TheBarsAreClearedBlackWithoutDisturbingTheScenesState) {
-  ClearPictureBars();
+  ClearPictureBars(false);
   EXPECT_TRUE(recording_gl::Calls().empty());  // nothing happens to a picture that fills the frame
 
-  DemoOptions.KeepAspect = true;
-  ClearPictureBars();
-  DemoOptions.KeepAspect = false;
+  ClearPictureBars(true);
   const std::vector<std::string> expected = {"glPushAttrib", "glDisable", "glClearColor", "glClear", "glPopAttrib"};
   EXPECT_EQ(recording_gl::Names(), expected);
   EXPECT_EQ(recording_gl::CallsNamed("glClearColor")[0].Args, (std::vector<double>{0, 0, 0, 1}));
 }
 
 TEST_F(WindowProcTest, AnEscapeTapBetweenTwoFramesStillEndsTheShowOnce) {
-  MainWindow = &window_;
-  Keys = &keys_;
-  Running = true;
   Send(kMsgKeyDown, 27);
   Send(kMsgKeyUp, 27);  // released before the next frame looks
-  CheckEscape();
-  EXPECT_TRUE(QuitPosted());
-  EXPECT_FALSE(Running);
+  CheckEscape(run_);
+  EXPECT_EQ(PostedQuit(), PumpStop::Quit);
 
-  Running = true;
-  CheckEscape();  // the tap is used up
-  EXPECT_FALSE(QuitPosted());
-  EXPECT_TRUE(Running);
+  CheckEscape(run_);  // the tap is used up
+  EXPECT_EQ(PostedQuit(), std::nullopt);
   Send(kMsgKeyDown, 'A');
-  CheckEscape();
-  EXPECT_FALSE(QuitPosted());
+  CheckEscape(run_);
+  EXPECT_EQ(PostedQuit(), std::nullopt);
 }
 
 TEST_F(WindowProcTest, ZeroHeightUsesHeightOneForTheAspect) {
@@ -177,12 +180,31 @@ TEST(WindowProcBeforeCreation, MessagesWithoutTheRecordGoToTheDefaultProcedure) 
   ASSERT_TRUE(RegisterDemoWindowClass(&appInfo));
   WindowHandle handle = CreatePlatformWindow(0, appInfo.ClassName, "t", 0, 0, 0, 10, 10, appInfo.Instance, nullptr);
   ASSERT_NE(handle, nullptr);
-  Running = true;
   EXPECT_EQ(DemoWindowProc(handle, kMsgSize, kSizeMinimized, 0), 0);
   EXPECT_EQ(DemoWindowProc(handle, kMsgClose, 0, 0), 0);  // the default destroys the window
-  EXPECT_TRUE(Running);
   EXPECT_FALSE(DestroyPlatformWindow(handle));
   UnregisterWindowClass(appInfo.ClassName, appInfo.Instance);
+}
+
+// The window emulation under the SDL and null backends: a context cannot stay current on a window
+// that is gone.
+TEST(WindowEmulation, DestroyingAWindowWhoseContextIsCurrentLeavesNoneCurrent) {
+  WindowClass windowClass{};
+  windowClass.ClassName = "Emulation";
+  ASSERT_TRUE(RegisterWindowClass(windowClass));
+  WindowHandle window = CreatePlatformWindow(0, "Emulation", "t", 0, 0, 0, 10, 10, CurrentModuleInstance(), nullptr);
+  PixelFormatRequest request{};
+  request.Flags = kPixelDrawToWindow | kPixelSupportOpenGL;
+  const DeviceContextHandle dc = GetDeviceContext(window);
+  ASSERT_TRUE(SetPixelFormatOf(dc, ChoosePixelFormatFor(dc, &request), &request));
+  const RenderContextHandle rc = CreateRenderContext(dc);
+  ASSERT_TRUE(MakeRenderContextCurrent(dc, rc));
+  EXPECT_NE(LookupSwapIntervalFunction(), nullptr);  // offered only while a context is current
+
+  DestroyPlatformWindow(window);
+  EXPECT_EQ(LookupSwapIntervalFunction(), nullptr);
+  DeleteRenderContext(rc);
+  UnregisterWindowClass("Emulation", CurrentModuleInstance());
 }
 
 }  // namespace

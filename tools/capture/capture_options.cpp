@@ -115,8 +115,12 @@ void CheckMoments(const CaptureOptions& o) {
 
 }  // namespace
 
-void RefuseOptions(const std::string& why) {
+void SayRefusal(const std::string& why) {
   std::fprintf(stderr, "trov-capture: %s\nTry 'trov-capture --help' for more information.\n", why.c_str());
+}
+
+void RefuseOptions(const std::string& why) {
+  SayRefusal(why);
   std::exit(2);
 }
 

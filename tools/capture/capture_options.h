@@ -20,6 +20,9 @@ struct CaptureOptions {
 // The options, or an exit with the reason and a hint (status 2) when they cannot be used.
 CaptureOptions ParseCaptureOptions(int argc, char** argv);
 // Leaves like a refused option: the reason on one line, a hint on the next, status 2.
+// Says why the arguments are refused, as a bad option's message; the caller exits with 2.
+void SayRefusal(const std::string& why);
+// SayRefusal, then exit with 2: for the options read before any work has begun.
 [[noreturn]] void RefuseOptions(const std::string& why);
 
 // The latest moment (ms of the music) that the show draws at `fps`, sure to lie in front of the

@@ -17,7 +17,6 @@
 #include "platform/platform.h"
 #include "platform/signals.h"
 #include "render/music_time.h"
-#include "show/launch_settings.h"
 #include "show/timeline.h"
 #include "tools/capture/capture_options.h"
 #include "tools/capture/contact_sheet.h"
@@ -61,18 +60,20 @@ void ShowProgress(double done, double total, std::chrono::steady_clock::duration
                std::string(width - filled, '.').c_str(), share * 100, std::max(0.0, done) / 1000, seconds);
 }
 
+enum class Outcome { Done, Interrupted, Failed };
+
 // Steps the show to each moment in turn (sorted, ms on the show's axis) and hands over the first
-// frame drawn at or after it. Frames nobody sees are drawn into a tiny viewport. False when a
-// quit signal stopped it.
-bool CaptureMoments(OfflineShow& show, const std::vector<double>& moments, bool progress,
-                    const std::function<void(std::size_t, OfflineShow&)>& onFrame) {
+// frame drawn at or after it. Frames nobody sees are drawn into a tiny viewport. Interrupted when a
+// quit signal stopped it; Failed, said on standard error, when a moment was missed.
+Outcome CaptureMoments(OfflineShow& show, const std::vector<double>& moments, bool progress,
+                       const std::function<void(std::size_t, OfflineShow&)>& onFrame) {
   const double frameMs = 1000.0 / show.Fps();
   const double first = -show.CreakLengthMs();
   const auto start = std::chrono::steady_clock::now();
   std::size_t next = 0;
   bool started = false;
   for (long long frame = 0; next < moments.size() && !show.Ended(); ++frame) {
-    if (Interrupted()) return false;
+    if (Interrupted()) return Outcome::Interrupted;
     const double target = moments[next];
     const double predicted = started ? show.ShowTime() + frameMs : first;
     // The music starts on the frame after the creak stops, wherever the creak's clock stood.
@@ -84,7 +85,7 @@ bool CaptureMoments(OfflineShow& show, const std::vector<double>& moments, bool 
     while (next < moments.size() && show.ShowTime() >= moments[next] - 1e-6) {
       if (!fullSize) {
         std::fprintf(stderr, "trov-capture: missed the moment %s\n", Ms(moments[next]).c_str());
-        std::exit(1);
+        return Outcome::Failed;
       }
       onFrame(next++, show);
     }
@@ -95,15 +96,18 @@ bool CaptureMoments(OfflineShow& show, const std::vector<double>& moments, bool 
   if (next < moments.size()) {
     // The options were checked against the last frame the show draws: this is a fault of ours.
     std::fprintf(stderr, "trov-capture: the show ended before %s\n", Ms(moments[next]).c_str());
-    std::exit(1);
+    return Outcome::Failed;
   }
-  return true;
+  return Outcome::Done;
 }
 
-void CheckCreakMoment(const OfflineShow& show, const char* flag, double ms) {
-  if (ms < -show.CreakLengthMs())
-    RefuseOptions(std::string(flag) + " " + Ms(ms) + " lies before the show: the creak begins at " +
-                  Ms(std::ceil(-show.CreakLengthMs())));
+// A moment before the creak is refused as a bad argument; only the loaded show knows the creak's
+// length.
+bool CreakMomentAccepted(const OfflineShow& show, const char* flag, double ms) {
+  if (ms >= -show.CreakLengthMs()) return true;
+  SayRefusal(std::string(flag) + " " + Ms(ms) + " lies before the show: the creak begins at " +
+             Ms(std::ceil(-show.CreakLengthMs())));
+  return false;
 }
 
 // A file finished while a quit signal came in is taken away again: a signal means nothing done.
@@ -117,12 +121,13 @@ int Wrote(const std::string& out) {
 }
 
 int CaptureAt(OfflineShow& show, const CaptureOptions& o) {
-  CheckCreakMoment(show, "--at", o.At);
+  if (!CreakMomentAccepted(show, "--at", o.At)) return 2;
   bool written = false;
-  const bool done = CaptureMoments(show, {o.At}, false, [&](std::size_t, OfflineShow& s) {
+  const Outcome outcome = CaptureMoments(show, {o.At}, false, [&](std::size_t, OfflineShow& s) {
     written = WriteRgbPng(o.Out, s.Width(), s.Height(), s.ReadRgb());
   });
-  if (!done) return ReportInterrupted(o.Out);
+  if (outcome == Outcome::Interrupted) return ReportInterrupted(o.Out);
+  if (outcome == Outcome::Failed) return 1;
   if (!written) {
     std::remove(o.Out.c_str());
     std::fprintf(stderr, "trov-capture: cannot write %s\n", o.Out.c_str());
@@ -134,10 +139,11 @@ int CaptureAt(OfflineShow& show, const CaptureOptions& o) {
 int CaptureSheet(OfflineShow& show, const CaptureOptions& o) {
   const std::vector<double> moments = SheetMoments(show.CreakLengthMs());
   ContactSheet sheet(6, 4, show.Width(), show.Height(), 3);
-  const bool done = CaptureMoments(show, moments, true, [&](std::size_t i, OfflineShow& s) {
+  const Outcome outcome = CaptureMoments(show, moments, true, [&](std::size_t i, OfflineShow& s) {
     sheet.Place(static_cast<int>(i), s.ReadRgb(), Ms(moments[i]) + " " + SceneName(s));
   });
-  if (!done) return ReportInterrupted(o.Out);
+  if (outcome == Outcome::Interrupted) return ReportInterrupted(o.Out);
+  if (outcome == Outcome::Failed) return 1;
   if (!sheet.Write(o.Out)) {
     std::remove(o.Out.c_str());
     std::fprintf(stderr, "trov-capture: cannot write %s\n", o.Out.c_str());
@@ -151,7 +157,7 @@ int CaptureVideo(OfflineShow& show, const CaptureOptions& o) {
     std::fprintf(stderr, "trov-capture: ffmpeg is not installed (Debian package \"ffmpeg\"); it encodes the video\n");
     return 1;
   }
-  if (o.From) CheckCreakMoment(show, "--from", *o.From);
+  if (o.From && !CreakMomentAccepted(show, "--from", *o.From)) return 2;
   const double from = o.From.value_or(-show.CreakLengthMs()), to = o.To.value_or(kShowEnd);
   VideoEncoder encoder(o.Out, show.Width(), show.Height(), show.Fps());
   if (!encoder.Ok()) {
@@ -243,7 +249,7 @@ int Bench(OfflineShow& show) {
 }
 
 int Run(const CaptureOptions& options) {
-  OfflineShow show(options.Width, options.Height, options.Fps, options.Seed);
+  OfflineShow show(options.Width, options.Height, options.Fps, options.Seed, options.KeepAspect);
   if (!show.Ok()) {
     std::fprintf(stderr, "trov-capture: cannot make an offscreen OpenGL window (Mesa's EGL is needed)\n");
     return 1;
@@ -275,7 +281,6 @@ int main(int argc, char** argv) {
   SetMessageBoxObserver([](const char* text, const char* caption, std::uint32_t) {
     std::fprintf(stderr, "trov-capture: %s: %s\n", caption, text);
   });
-  DemoOptions.KeepAspect = options.KeepAspect;
   int result = 1;
   try {
     result = Run(options);

@@ -7,9 +7,7 @@
 #include "assets/show_assets.h"
 #include "audio/sound.h"
 #include "show/frame_loop.h"
-#include "show/loading.h"
-#include "show/run_state.h"
-#include "show/window_procedure.h"
+#include "show/timeline.h"
 
 namespace {
 
@@ -18,35 +16,38 @@ constexpr int kCheapDivisor = 16;
 
 std::uint32_t SamplesThrough(long long frame, int fps) { return static_cast<std::uint32_t>(frame * kSampleRate / fps); }
 
-}  // namespace
-
-OfflineShow::OfflineShow(int width, int height, int fps, std::uint64_t seed)
-    : width_(width), height_(height), fps_(fps) {
-  appInfo_ = {CurrentModuleInstance(), kWindowClassName};
-  if (!RegisterDemoWindowClass(&appInfo_)) return;
-  window_.KeyTable = &keys_;
-  window_.Init = {&appInfo_, kWindowTitle, width, height, 32, false, 0, false};
-  if (!CreateGLWindow(&window_)) return;
-  InitializeDemoHeadless(&window_, &keys_, seed);
-  SoundChannelPlay(CreakSound, false);
-  creakLengthMs_ = SoundChannelBytes2Seconds(CreakSound, SoundChannelGetLength(CreakSound)) * 1000.0;
-  Running = true;
-  ok_ = true;
+LaunchSettings Windowed(int width, int height) {
+  LaunchSettings settings;
+  settings.Width = width;
+  settings.Height = height;
+  settings.BitsPerPixel = 32;
+  settings.Windowed = true;
+  return settings;
 }
 
-OfflineShow::~OfflineShow() {
-  if (window_.Handle) {
-    ShutdownDemo();
-    DestroyGLWindow(&window_);
-  }
-  UnregisterWindowClass(appInfo_.ClassName, appInfo_.Instance);
+}  // namespace
+
+OfflineShow::OfflineShow(int width, int height, int fps, std::uint64_t seed, bool keepAspect)
+    : width_(width),
+      height_(height),
+      fps_(fps),
+      settings_(Windowed(width, height)),
+      run_(CurrentModuleInstance(), &settings_, ShowOptions{false, keepAspect}) {
+  if (!windowClass_.emplace(run_.AppInfo).Registered()) return;
+  if (!window_.emplace(run_.Window).IsOpen()) return;
+  loaded_.emplace();
+  InitializeDemoHeadless(run_, seed);
+  SoundChannelPlay(CreakSound, false);
+  creakLengthMs_ = SoundChannelBytes2Seconds(CreakSound, SoundChannelGetLength(CreakSound)) * 1000.0;
+  run_.Running = true;
+  ok_ = true;
 }
 
 void OfflineShow::Step(bool fullSize, std::vector<std::int16_t>* audio) {
   // The previous frame goes on screen, the sound of the time since then is mixed, and the next
   // frame is drawn at its clock value.
   if (frame_ > 0) {
-    PresentDemoFrame(&window_, frameTime_);
+    PresentDemoFrame(run_.Window, frameTime_);
     const std::uint32_t samples = SamplesThrough(frame_, fps_) - SamplesThrough(frame_ - 1, fps_);
     if (audio) {
       const std::size_t at = audio->size();
@@ -58,17 +59,18 @@ void OfflineShow::Step(bool fullSize, std::vector<std::int16_t>* audio) {
   }
   ++frame_;
   if (fullSize) {
-    const Rect area = PictureArea(width_, height_);
+    const Rect area = PictureArea(run_.Window.Init.KeepAspect, width_, height_);
     glViewport(area.Left, area.Top, area.Right - area.Left, area.Bottom - area.Top);
   } else {
     glViewport(0, 0, std::max(1, width_ / kCheapDivisor), std::max(1, height_ / kCheapDivisor));
   }
-  frameTime_ = DrawDemoFrame(&window_);
-  inCreak_ = !MusicStarted;
+  frameTime_ = DrawDemoFrame(run_);
+  inCreak_ = !run_.MusicStarted;
   glFinish();
+  // Nobody pumps this window's messages (that would take the quit signals the tool watches for):
+  // the end is read from the timeline, which has posted its quit on this frame.
+  if (run_.MusicStarted && TimelineRowFor(frameTime_) == kShowOverRow) run_.Running = false;
 }
-
-bool OfflineShow::Ended() const { return !Running; }
 
 std::vector<std::uint8_t> OfflineShow::ReadRgb() const {
   std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width_) * height_ * 3);

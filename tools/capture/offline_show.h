@@ -3,14 +3,19 @@
 // the sound layer mixes offline, so every position, and with it every scene, is the same on
 // every run.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "show/gl_window.h"
+#include "show/launch_settings.h"
+#include "show/loading.h"
+#include "show/run_state.h"
+#include "show/window_procedure.h"
 
 class OfflineShow {
  public:
-  OfflineShow(int width, int height, int fps, std::uint64_t seed);
-  ~OfflineShow();
+  // Lets a loading error pass, with what was made torn down.
+  OfflineShow(int width, int height, int fps, std::uint64_t seed, bool keepAspect);
   OfflineShow(const OfflineShow&) = delete;
   OfflineShow& operator=(const OfflineShow&) = delete;
 
@@ -29,7 +34,7 @@ class OfflineShow {
   // The show's time axis: negative in the creak phase (minus the creak's remaining length), the
   // music's position after.
   double ShowTime() const { return inCreak_ ? frameTime_ - creakLengthMs_ : frameTime_; }
-  bool Ended() const;  // the timeline has asked to quit
+  bool Ended() const { return !run_.Running; }  // the timeline has asked to quit
   // The frame just drawn, top row first, 3 bytes a pixel.
   std::vector<std::uint8_t> ReadRgb() const;
 
@@ -40,7 +45,10 @@ class OfflineShow {
   bool inCreak_ = true;
   double frameTime_ = 0;
   double creakLengthMs_ = 0;
-  ApplicationInfo appInfo_{};
-  KeyState keys_{};
-  GLWindow window_{};
+  LaunchSettings settings_;
+  DemoRun run_;
+  // Torn down newest first: the loaded show, the window, the class.
+  std::optional<ScopedDemoWindowClass> windowClass_;
+  std::optional<ScopedGLWindow> window_;
+  std::optional<LoadedDemo> loaded_;
 };
