@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/seeded_random.h"
 #include "tools/music/analysis/measures.h"
+#include "tools/music/analysis/pitch.h"
 #include "tools/music/analysis/reports.h"
 #include "tools/music/analysis/wave_reader.h"
 #include "tools/music/creak/creak_model.h"
@@ -22,21 +22,21 @@ double Rms(const std::vector<float>& signal, size_t from, size_t to) {
   return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
 }
 
-// The rate of the slips in a frame: the strongest period of the creak's envelope (rectified,
-// mean removed) by normalised autocorrelation, as a frequency; 0 when nothing repeats clearly enough.
-double SlipHz(const std::vector<float>& signal, size_t from, size_t length) {
-  const int longest = static_cast<int>(kRate / 60.0);
-  std::vector<double> envelope(length + static_cast<size_t>(longest));
+// The strongest period of `signal` over [from, from + length) between `shortest` and `longest`
+// samples, by normalised autocorrelation with the mean removed, as a rate in Hz; 0 when nothing
+// repeats clearly enough.
+template <typename Signal>
+double PeriodicityHz(const Signal& signal, size_t from, size_t length, int shortest, int longest) {
+  if (from + length + static_cast<size_t>(longest) > signal.size()) return 0.0;
   double mean = 0.0;
-  for (size_t i = 0; i < envelope.size(); ++i) mean += envelope[i] = std::fabs(signal[from + i]);
-  mean /= static_cast<double>(envelope.size());
-  for (double& value : envelope) value -= mean;
+  for (size_t i = from; i < from + length + static_cast<size_t>(longest); ++i) mean += signal[i];
+  mean /= static_cast<double>(length + static_cast<size_t>(longest));
   double best = 0.0;
   int bestLag = 0;
-  for (int lag = static_cast<int>(kRate / 1600.0); lag <= longest; ++lag) {
+  for (int lag = shortest; lag <= longest; ++lag) {
     double ab = 0.0, aa = 0.0, bb = 0.0;
-    for (size_t i = 0; i < length; ++i) {
-      const double a = envelope[i], b = envelope[i + static_cast<size_t>(lag)];
+    for (size_t i = from; i < from + length; ++i) {
+      const double a = signal[i] - mean, b = signal[i + static_cast<size_t>(lag)] - mean;
       ab += a * b;
       aa += a * a;
       bb += b * b;
@@ -50,48 +50,140 @@ double SlipHz(const std::vector<float>& signal, size_t from, size_t length) {
   return best > 0.4 ? kRate / bestLag : 0.0;
 }
 
-void PrintPushes(const std::vector<float>& creak) {
-  const size_t fifth = creak.size() / 5, hop = 80, frame = 256;
-  std::printf(
-      "\npushes (one per fifth): level, where the swell peaks, rise and fall times to -20 dB, the rate of the slips "
-      "(its pitch)\n");
-  for (size_t push = 0; push < 5; ++push) {
-    std::vector<double> envelope;
-    for (size_t at = push * fifth; at + frame <= (push + 1) * fifth; at += hop)
-      envelope.push_back(Rms(creak, at, at + frame));
-    const size_t top = static_cast<size_t>(std::max_element(envelope.begin(), envelope.end()) - envelope.begin());
-    size_t rise = top, fall = top;
-    while (rise > 0 && envelope[rise] > 0.1 * envelope[top]) --rise;
-    while (fall + 1 < envelope.size() && envelope[fall] > 0.1 * envelope[top]) ++fall;
+// The resonance heard in 64 ms: the strongest spectral peak from 150 Hz to 1.5 kHz.
+double ResonanceHz(const std::vector<float>& creak, size_t from, FrameSpectrum& spectra) {
+  const std::vector<float> frame(creak.begin() + static_cast<long>(from),
+                                 creak.begin() + static_cast<long>(std::min(creak.size(), from + 512)));
+  const std::vector<double>& spectrum = spectra.At(frame, 0);
+  const double binHz = kRate / 4096.0;
+  size_t best = static_cast<size_t>(150.0 / binHz);
+  for (size_t k = best; k < static_cast<size_t>(1500.0 / binHz); ++k)
+    if (spectrum[k] > spectrum[best]) best = k;
+  const double a = std::log(spectrum[best - 1] + 1e-30), b = std::log(spectrum[best] + 1e-30),
+               c = std::log(spectrum[best + 1] + 1e-30);
+  const double offset = a - 2.0 * b + c < 0.0 ? 0.5 * (a - c) / (a - 2.0 * b + c) : 0.0;
+  return (static_cast<double>(best) + offset) * binHz;
+}
 
-    std::vector<double> pitches;
-    int jumps = 0, squeal = 0, voiced = 0;
-    double previous = 0.0;
-    for (size_t at = push * fifth; at + frame + 140 <= (push + 1) * fifth; at += hop) {
-      if (Rms(creak, at, at + frame) < 0.05 * envelope[top]) {
+// The nearest equal-tempered note, whether it belongs to A minor, and the cents from it.
+std::string Tuning(double hz) {
+  const double midi = MidiFromHz(hz);
+  const int note = static_cast<int>(std::lround(midi));
+  static constexpr bool kInAMinor[12] = {true, false, true, false, true, true, false, true, false, true, false, true};
+  return NoteName(note) + (kInAMinor[note % 12] ? "" : "(outside A minor)") + " " + (midi >= note ? "+" : "") +
+         Fixed(100.0 * (midi - note), 0) + " c";
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<size_t>(fraction * static_cast<double>(values.size() - 1))];
+}
+
+// Band levels in dB about their mean (16 log-spaced bands, 100 Hz to 3.8 kHz): a push's colour.
+std::vector<double> Colour(const std::vector<float>& creak, size_t from, size_t to) {
+  const std::vector<float> part(creak.begin() + static_cast<long>(from), creak.begin() + static_cast<long>(to));
+  const std::vector<double> spectrum = PowerSpectrum(part, 512);
+  std::vector<double> bands;
+  double mean = 0.0;
+  for (int band = 0; band < 16; ++band) {
+    const double low = 100.0 * std::pow(38.0, band / 16.0), high = 100.0 * std::pow(38.0, (band + 1) / 16.0);
+    bands.push_back(ToDb(BandPower(spectrum, kRate, low, high) + 1e-15));
+    mean += bands.back() / 16.0;
+  }
+  for (double& value : bands) value -= mean;
+  return bands;
+}
+
+double Cosine(const std::vector<double>& a, const std::vector<double>& b) {
+  double ab = 0.0, aa = 0.0, bb = 0.0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    ab += a[i] * b[i];
+    aa += a[i] * a[i];
+    bb += b[i] * b[i];
+  }
+  return ab / std::sqrt(aa * bb);
+}
+
+void PrintPushes(const std::vector<float>& creak) {
+  const size_t fifth = creak.size() / 5, hop = 200, frame = 512;
+  // The ticks' envelope: rectified and smoothed over a millisecond and a half.
+  std::vector<double> envelope(creak.size());
+  double level = 0.0;
+  const double follow = 1.0 - std::exp(-1.0 / (0.0015 * kRate));
+  for (size_t i = 0; i < creak.size(); ++i) envelope[i] = level += follow * (std::fabs(creak[i]) - level);
+  FrameSpectrum spectra(4096);
+  std::printf(
+      "\npushes (one per fifth) where they sound (25 ms steps within 20 dB of the push's loudest): level, where it "
+      "peaks;\n  ticks per second (the envelope's period over 200 ms, 15-150 Hz, 10th-90th percentile); the resonance "
+      "heard (strongest peak 150 Hz-1.5 kHz in 64 ms):\n  first and last note, drift (10th to 90th percentile), "
+      "largest step between neighbouring steps; the periodicity pitch (60 Hz-1.6 kHz) and its wobble\n");
+  std::vector<std::vector<double>> colours;
+  for (size_t push = 0; push < 5; ++push) {
+    std::vector<double> rms;
+    for (size_t at = push * fifth; at + frame <= (push + 1) * fifth; at += hop)
+      rms.push_back(Rms(creak, at, at + frame));
+    const double loudest = *std::max_element(rms.begin(), rms.end());
+    const size_t top = static_cast<size_t>(std::max_element(rms.begin(), rms.end()) - rms.begin());
+    std::vector<double> ticks, resonance, periodicity;
+    double largestStep = 0.0, previous = 0.0;
+    size_t first = 0, last = 0;
+    for (size_t index = 0; index < rms.size(); ++index) {
+      const size_t at = push * fifth + index * hop;
+      if (rms[index] < 0.1 * loudest) {
         previous = 0.0;
         continue;
       }
-      const double hz = SlipHz(creak, at, frame);
-      if (hz > 0.0) {
-        ++voiced;
-        pitches.push_back(hz);
-        if (hz > 700.0) ++squeal;
-        if (previous > 0.0 && std::fabs(12.0 * std::log2(hz / previous)) > 3.0) ++jumps;
-      }
+      if (first == 0) first = at;
+      last = at;
+      const double rate =
+          PeriodicityHz(envelope, at, 1600, static_cast<int>(kRate / 150), static_cast<int>(kRate / 15));
+      if (rate > 0.0) ticks.push_back(rate);
+      const double hz = ResonanceHz(creak, at, spectra);
+      resonance.push_back(hz);
+      if (previous > 0.0) largestStep = std::max(largestStep, std::fabs(12.0 * std::log2(hz / previous)));
       previous = hz;
+      const double pitch =
+          PeriodicityHz(creak, at, frame, static_cast<int>(kRate / 1600), static_cast<int>(kRate / 60));
+      if (pitch > 0.0) periodicity.push_back(pitch);
     }
-    std::sort(pitches.begin(), pitches.end());
-    std::printf(
-        "  %zu: RMS %s dBFS; peak at %.0f %% of the fifth; rise %.2f s, fall %.2f s; pitch %s-%s Hz (median %s) in %d "
-        "frames, %d jumps over 3 semitones, %d frames over 700 Hz\n",
-        push, Fixed(20.0 * std::log10(Rms(creak, push * fifth, (push + 1) * fifth))).c_str(),
-        100.0 * static_cast<double>(top) / static_cast<double>(envelope.size()),
-        static_cast<double>((top - rise) * hop) / kRate, static_cast<double>((fall - top) * hop) / kRate,
-        pitches.empty() ? "-" : Fixed(pitches.front(), 0).c_str(),
-        pitches.empty() ? "-" : Fixed(pitches.back(), 0).c_str(),
-        pitches.empty() ? "-" : Fixed(pitches[pitches.size() / 2], 0).c_str(), voiced, jumps, squeal);
+    colours.push_back(Colour(creak, first, last + frame));
+    std::printf("  %zu: RMS %s dBFS, loudest at %.0f %% of the fifth; ", push,
+                Fixed(20.0 * std::log10(Rms(creak, push * fifth, (push + 1) * fifth))).c_str(),
+                100.0 * static_cast<double>(top * hop) / static_cast<double>(fifth));
+    if (ticks.empty()) {
+      std::printf("no ticks;");
+    } else {
+      std::printf("ticks %s-%s/s (median %s, in %zu of %zu steps);", Fixed(Percentile(ticks, 0.1), 0).c_str(),
+                  Fixed(Percentile(ticks, 0.9), 0).c_str(), Fixed(Percentile(ticks, 0.5), 0).c_str(), ticks.size(),
+                  resonance.size());
+    }
+    const size_t ends = std::max<size_t>(1, resonance.size() / 10);
+    const std::vector<double> start(resonance.begin(), resonance.begin() + static_cast<long>(ends)),
+        end(resonance.end() - static_cast<long>(ends), resonance.end());
+    std::printf("\n     resonance %s to %s, drift %s semitones, largest step %s;",
+                Tuning(Percentile(start, 0.5)).c_str(), Tuning(Percentile(end, 0.5)).c_str(),
+                Fixed(12.0 * std::log2(Percentile(resonance, 0.9) / Percentile(resonance, 0.1))).c_str(),
+                Fixed(largestStep).c_str());
+    if (periodicity.empty()) {
+      std::printf(" no periodicity pitch\n");
+    } else {
+      std::printf(" periodicity %s Hz (%s), wobble %s semitones\n", Fixed(Percentile(periodicity, 0.5), 0).c_str(),
+                  Tuning(Percentile(periodicity, 0.5)).c_str(),
+                  Fixed(12.0 * std::log2(Percentile(periodicity, 0.9) / Percentile(periodicity, 0.1))).c_str());
+    }
   }
+  double alike = -1.0;
+  size_t a = 0, b = 0;
+  for (size_t i = 0; i < colours.size(); ++i) {
+    for (size_t j = i + 1; j < colours.size(); ++j) {
+      if (Cosine(colours[i], colours[j]) > alike) {
+        alike = Cosine(colours[i], colours[j]);
+        a = i;
+        b = j;
+      }
+    }
+  }
+  std::printf("  the most alike pushes: %zu and %zu, spectra %.2f alike (cosine of band levels)\n", a, b, alike);
 }
 
 void PrintQuietest(const std::vector<float>& creak) {

@@ -12,6 +12,7 @@
 
 #include "tools/music/analysis/held_notes.h"
 #include "tools/music/analysis/measures.h"
+#include "tools/music/analysis/pitch.h"
 #include "tools/music/analysis/reports.h"
 #include "tools/music/analysis/wave_reader.h"
 
@@ -144,6 +145,32 @@ StereoSignal PlayWithLibopenmpt(const std::vector<char>& bytes) {
   return signal;
 }
 
+// How far the tune's harmonic lines at 4-7 kHz stand above their surroundings in its long-term
+// spectrum: each line (a bin louder than the three on each side) against the median of the bins
+// within a sixth of an octave.
+void PrintFizz(const StereoSignal& tune) {
+  const std::vector<double> spectrum = PowerSpectrum(tune.Mid(), 8192);
+  const double binHz = kRate / 8192.0;
+  std::vector<double> lines;
+  for (size_t k = static_cast<size_t>(4000 / binHz); k < static_cast<size_t>(7000 / binHz); ++k) {
+    bool line = true;
+    for (size_t j = k - 3; j <= k + 3; ++j) line = line && (j == k || spectrum[j] < spectrum[k]);
+    if (!line) continue;
+    const double hz = static_cast<double>(k) * binHz;
+    std::vector<double> around(spectrum.begin() + static_cast<long>(hz / std::exp2(1.0 / 6) / binHz),
+                               spectrum.begin() + static_cast<long>(hz * std::exp2(1.0 / 6) / binHz));
+    std::sort(around.begin(), around.end());
+    lines.push_back(ToDb(spectrum[k]) - ToDb(around[around.size() / 2]));
+  }
+  std::sort(lines.rbegin(), lines.rend());
+  const long over = std::count_if(lines.begin(), lines.end(), [](double excess) { return excess > 6.0; });
+  std::printf(
+      "\nfizz: %zu harmonic lines at 4-7 kHz; above the median of their sixth of an octave the strongest stand %s, %s, "
+      "%s dB, the median %s dB; %ld over 6 dB\n",
+      lines.size(), Fixed(lines[0]).c_str(), Fixed(lines[1]).c_str(), Fixed(lines[2]).c_str(),
+      Fixed(lines[lines.size() / 2]).c_str(), over);
+}
+
 }  // namespace
 
 void ReportLoaderTune(const std::string& xmPath) {
@@ -153,7 +180,8 @@ void ReportLoaderTune(const std::string& xmPath) {
   xmp_module_info info;
   xmp_get_module_info(context.handle, &info);
   std::printf("=== loader tune: %s\n", xmPath.c_str());
-  PrintLoudness("libxmp", PlayWithLibxmp(context.handle, -1, [](const xmp_frame_info&) {}));
+  const StereoSignal tune = PlayWithLibxmp(context.handle, -1, [](const xmp_frame_info&) {});
+  PrintLoudness("libxmp", tune);
   PrintLoudness("libopenmpt", PlayWithLibopenmpt(bytes));
 
   std::printf("\nchannels solo in libxmp (LUFS, sample peak dBFS):\n");
@@ -164,6 +192,7 @@ void ReportLoaderTune(const std::string& xmPath) {
                 Fixed(loudness.integratedLufs).c_str(), Fixed(loudness.samplePeakDb).c_str(),
                 Fixed(SideToMidDb(solo)).c_str());
   }
+  PrintFizz(tune);
   PrintInstruments(*info.mod);
   PrintSoundingAtBoundaries(context.handle);
   PrintHeldInPatternData(*info.mod);

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "tools/music/analysis/decoded_mp3.h"
+#include "tools/music/analysis/main_music_report_internal.h"
 #include "tools/music/analysis/measures.h"
 #include "tools/music/analysis/novelty.h"
 #include "tools/music/analysis/onsets.h"
+#include "tools/music/analysis/pitch.h"
 #include "tools/music/analysis/reports.h"
 #include "tools/music/synth/harmony.h"
 #include "tools/music/synth/mixer.h"
@@ -19,26 +21,8 @@
 
 namespace {
 
-constexpr size_t kBeatFrames = 18900;
 constexpr double kBeatMs = 3000.0 / 7.0;
-
-struct Section {
-  const char* name;
-  int from, to;  // beats
-};
-constexpr std::array<Section, 7> kSections{{{"intro", 0, 16},
-                                            {"door", 16, 28},
-                                            {"figure", 28, 40},
-                                            {"groove", 40, 128},
-                                            {"melodic", 128, 184},
-                                            {"outro", 184, 216},
-                                            {"tail", 216, 252}}};
 constexpr std::array<int, 6> kChanges{16, 28, 40, 128, 184, 216};
-constexpr Section kGroove = kSections[3];
-
-StereoSignal Beats(const StereoSignal& signal, double from, double to) {
-  return signal.Slice(static_cast<size_t>(from * kBeatFrames), static_cast<size_t>(to * kBeatFrames));
-}
 
 StereoSignal Sum(const StereoSignal& a, const StereoSignal& b) {
   StereoSignal sum = a;
@@ -183,10 +167,6 @@ void PrintScorePatterns(const Score& score) {
   PrintPatternRuns("arpeggio", BarSignatures({&score.plucks}, true));
 }
 
-struct Stems {
-  StereoSignal kick, percussion, drums, bass, pads, plucks, leads, effects;
-};
-
 Stems RenderStemsOfScore(const Score& score) {
   const std::vector<StereoBuffer> stems = RenderStems(
       score, {Stem::Kick, Stem::Percussion, Stem::Bass, Stem::Pads, Stem::Plucks, Stem::Leads, Stem::Effects});
@@ -267,12 +247,6 @@ void PrintWidth(const StereoSignal& music) {
               LeftRightCorrelation(show));
 }
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0.0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 void PrintKickOnsets(const StereoSignal& music) {
   const std::vector<float> mono = Beats(music, 38, 216).Mid();
   std::vector<double> offsets;
@@ -344,11 +318,6 @@ void PrintKickPitch(const StereoSignal& drums) {
 
 }  // namespace
 
-std::string NoteName(int midi) {
-  static const char* const kNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-  return std::string(kNames[((midi % 12) + 12) % 12]) + std::to_string(midi / 12 - 1);
-}
-
 void ReportMainMusic(const std::string& mp3Path) {
   const DecodedMp3 decoded = DecodeMp3(mp3Path);
   if (!decoded.ok) throw std::runtime_error("cannot decode " + mp3Path);
@@ -361,6 +330,7 @@ void ReportMainMusic(const std::string& mp3Path) {
   PrintSpectralBalance(music);
   PrintWidth(music);
   PrintKickOnsets(music);
+  PrintForm(music);
 
   const Score score = ComposeMainMusic();
   PrintScorePatterns(score);
@@ -368,5 +338,6 @@ void ReportMainMusic(const std::string& mp3Path) {
   PrintStems(stems);
   PrintSwing(stems.percussion);
   PrintKickPitch(stems.kick);
+  PrintMix(music, stems, score);
   std::printf("\n");
 }

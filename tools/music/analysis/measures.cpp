@@ -59,9 +59,11 @@ double PeakDb(double peak) { return peak > 0.0 ? 20.0 * std::log10(peak) : -std:
 }  // namespace
 
 Loudness MeasureLoudness(const StereoSignal& signal) {
-  const auto meter = Meter(signal, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK | EBUR128_MODE_SAMPLE_PEAK);
+  const auto meter =
+      Meter(signal, EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK | EBUR128_MODE_SAMPLE_PEAK);
   Loudness result{};
   ebur128_loudness_global(meter.get(), &result.integratedLufs);
+  ebur128_loudness_range(meter.get(), &result.loudnessRange);
   double truePeak = 0.0, samplePeak = 0.0;
   for (unsigned channel = 0; channel < 2; ++channel) {
     double value = 0.0;
@@ -79,6 +81,16 @@ double IntegratedLufs(const StereoSignal& signal) {
   const auto meter = Meter(signal, EBUR128_MODE_I);
   double lufs = 0.0;
   ebur128_loudness_global(meter.get(), &lufs);
+  return lufs;
+}
+
+double MomentaryLufs(const StereoSignal& signal) {
+  const auto meter =
+      Meter(signal.Slice(signal.Frames() - std::min(signal.Frames(), static_cast<size_t>(0.4 * signal.rate)),
+                         signal.Frames()),
+            EBUR128_MODE_M);
+  double lufs = 0.0;
+  ebur128_loudness_momentary(meter.get(), &lufs);
   return lufs;
 }
 
@@ -109,6 +121,49 @@ double BandPower(const std::vector<double>& spectrum, double rate, double lowHz,
     if (hz >= lowHz && hz < highHz) sum += spectrum[k];
   }
   return sum;
+}
+
+double OctaveSlopeDb(const std::vector<double>& spectrum, double rate, double lowHz, double highHz) {
+  std::vector<double> octaves, levels;
+  for (double low = lowHz; low * 2.0 <= highHz * 1.0001; low *= 2.0) {
+    octaves.push_back(std::log2(low / lowHz));
+    levels.push_back(ToDb(BandPower(spectrum, rate, low, 2.0 * low)));
+  }
+  const double n = static_cast<double>(octaves.size());
+  double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+  for (size_t i = 0; i < octaves.size(); ++i) {
+    sx += octaves[i];
+    sy += levels[i];
+    sxx += octaves[i] * octaves[i];
+    sxy += octaves[i] * levels[i];
+  }
+  return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+struct FrameSpectrum::Plan {
+  std::vector<double> frame;
+  std::vector<fftw_complex> bins;
+  fftw_plan plan;
+  ~Plan() { fftw_destroy_plan(plan); }
+};
+
+FrameSpectrum::FrameSpectrum(size_t size)
+    : plan_(new Plan{std::vector<double>(size), std::vector<fftw_complex>(size / 2 + 1), nullptr}),
+      window_(size),
+      power_(size / 2 + 1) {
+  plan_->plan = fftw_plan_dft_r2c_1d(static_cast<int>(size), plan_->frame.data(), plan_->bins.data(), FFTW_ESTIMATE);
+  for (size_t i = 0; i < size; ++i) window_[i] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / size);
+}
+
+FrameSpectrum::~FrameSpectrum() = default;
+
+const std::vector<double>& FrameSpectrum::At(const std::vector<float>& mono, size_t start) {
+  for (size_t i = 0; i < window_.size(); ++i)
+    plan_->frame[i] = start + i < mono.size() ? window_[i] * mono[start + i] : 0.0;
+  fftw_execute(plan_->plan);
+  for (size_t k = 0; k < power_.size(); ++k)
+    power_[k] = plan_->bins[k][0] * plan_->bins[k][0] + plan_->bins[k][1] * plan_->bins[k][1];
+  return power_;
 }
 
 double Centroid(const std::vector<double>& spectrum, double rate) {

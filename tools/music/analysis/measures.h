@@ -2,6 +2,7 @@
 // Measurements of a stereo signal: loudness and peaks (libebur128), spectra (FFTW), width.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,14 @@ struct StereoSignal {
 
 struct Loudness {
   double integratedLufs;  // -inf for silence
+  double loudnessRange;   // LU, EBU Tech 3342
   double truePeakDb;      // dBTP, the louder channel
   double samplePeakDb;    // dBFS
 };
 Loudness MeasureLoudness(const StereoSignal& signal);
 double IntegratedLufs(const StereoSignal& signal);
+// The momentary loudness (400 ms) of the signal's last 400 ms; -inf below the meter's floor.
+double MomentaryLufs(const StereoSignal& signal);
 
 // Mean power spectrum (Welch, Hann window, half-overlapping) of a mono signal; bin k is k * rate / size Hz.
 std::vector<double> PowerSpectrum(const std::vector<float>& mono, size_t size = 8192);
@@ -30,8 +34,27 @@ std::vector<double> PowerSpectrum(const std::vector<float>& mono, size_t size = 
 // Power between `lowHz` and `highHz` of a spectrum made by PowerSpectrum.
 double BandPower(const std::vector<double>& spectrum, double rate, double lowHz, double highHz);
 
+// How the level per octave falls from `lowHz` to `highHz`: the least-squares slope, in dB per octave,
+// of the power of each whole octave band from `lowHz` up.
+double OctaveSlopeDb(const std::vector<double>& spectrum, double rate, double lowHz, double highHz);
+
 // Spectral centroid in Hz.
 double Centroid(const std::vector<double>& spectrum, double rate);
+
+// Power spectra of single Hann-windowed frames, for measures that follow notes through time.
+class FrameSpectrum {
+ public:
+  explicit FrameSpectrum(size_t size);
+  ~FrameSpectrum();
+  // The power spectrum of the `size` frames of `mono` from `start`, zero past its end; bin k is
+  // k * rate / size Hz. Valid until the next call.
+  const std::vector<double>& At(const std::vector<float>& mono, size_t start);
+
+ private:
+  struct Plan;
+  std::unique_ptr<Plan> plan_;
+  std::vector<double> window_, power_;
+};
 
 // The signal through a 4th-order Butterworth-like low- or high-pass (two cascaded state-variable stages).
 std::vector<float> LowPassed(const std::vector<float>& mono, double rate, double hz);

@@ -6,6 +6,3 @@
 void ReportMainMusic(const std::string& mp3Path);
 void ReportLoaderTune(const std::string& xmPath);
 void ReportCreak(const std::string& wavPath);
-
-// A note name from a MIDI number: 57 -> "A3".
-std::string NoteName(int midi);
