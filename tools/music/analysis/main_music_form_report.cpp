@@ -141,48 +141,37 @@ void PrintBarNovelty(const StereoSignal& music) {
   std::printf("\n");
 }
 
-// The level the pole scene reads: the louder sample of each channel over the last 20 ms, in
-// blocks of 256 frames, and the spin factor ((left + right) / full scale) squared.
+// The level the pole scene reads: the louder sample of each channel over the last 20 ms, and the
+// spin factor ((left + right) / full scale) squared. How far it jumps on each beat: its highest in
+// the kick's first 60 ms against where it stood just before.
 void PrintPoleLevel(const StereoSignal& music) {
-  constexpr size_t kBlock = 256, kWindow = 882;
-  std::vector<double> factor;
-  std::vector<float> blockLeft, blockRight;
-  for (size_t start = 0; start + kBlock <= music.Frames(); start += kBlock) {
+  constexpr size_t kWindow = 882, kStep = 64;
+  const auto factor = [&](size_t end) {
     float left = 0.0f, right = 0.0f;
-    for (size_t i = start; i < start + kBlock; ++i) {
+    for (size_t i = end - kWindow; i < end; ++i) {
       left = std::max(left, std::fabs(music.left[i]));
       right = std::max(right, std::fabs(music.right[i]));
     }
-    blockLeft.push_back(left);
-    blockRight.push_back(right);
-    float windowLeft = 0.0f, windowRight = 0.0f;
-    for (size_t back = 0; back * kBlock < kWindow + kBlock && back < blockLeft.size(); ++back) {
-      windowLeft = std::max(windowLeft, blockLeft[blockLeft.size() - 1 - back]);
-      windowRight = std::max(windowRight, blockRight[blockRight.size() - 1 - back]);
-    }
-    const double sum = std::min(1.0f, windowLeft) + std::min(1.0f, windowRight);
-    factor.push_back(sum * sum);
-  }
-  const auto at = [&](double beat) {
-    return factor[std::min(factor.size() - 1, static_cast<size_t>(beat * kBeatFrames / kBlock))];
+    const double sum = std::min(1.0f, left) + std::min(1.0f, right);
+    return sum * sum;
   };
-  std::vector<double> onBeat, between, ratios;
+  std::vector<double> before, on, jumps;
   double mean = 0.0;
-  int weak = 0;
   for (int beat = kGroove.from; beat < kGroove.to; ++beat) {
-    double high = 0.0, low = 10.0;
-    for (double b = beat; b < beat + 0.15; b += 0.01) high = std::max(high, at(b));
-    for (double b = beat + 0.55; b < beat + 0.95; b += 0.01) low = std::min(low, at(b));
-    for (double b = beat; b < beat + 1.0; b += 0.01) mean += at(b) / 100.0 / (kGroove.to - kGroove.from);
-    onBeat.push_back(high);
-    between.push_back(low);
-    ratios.push_back(high / low);
-    weak += high < 1.5 * low;
+    const size_t at = static_cast<size_t>(beat) * kBeatFrames;
+    double high = 0.0;
+    for (size_t end = at + kStep; end <= at + static_cast<size_t>(0.06 * music.rate); end += kStep)
+      high = std::max(high, factor(end));
+    for (size_t end = at + kStep; end <= at + kBeatFrames; end += 16 * kStep)
+      mean += factor(end) / static_cast<double>((kGroove.to - kGroove.from) * 19);
+    before.push_back(factor(at));
+    on.push_back(high);
+    jumps.push_back(high / before.back());
   }
   std::printf(
-      "\npole scene's level (spin factor from the last 20 ms' peaks), beats 40-128: on the beat median %.2f, late in "
-      "the beat median %.2f; jump median x%.2f, smallest x%.2f, under x1.5 on %d of 88 beats; mean %.2f\n",
-      Median(onBeat), Median(between), Median(ratios), *std::min_element(ratios.begin(), ratios.end()), weak, mean);
+      "\npole scene's level (spin factor from the last 20 ms' peaks), beats 40-128: just before the beat median %.2f, "
+      "in the kick's first 60 ms median %.2f; jump median x%.2f, smallest x%.2f; mean over the scene %.2f\n",
+      Median(before), Median(on), Median(jumps), *std::min_element(jumps.begin(), jumps.end()), mean);
 }
 
 }  // namespace

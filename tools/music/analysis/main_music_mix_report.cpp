@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <vector>
 
 #include "tools/music/analysis/main_music_report_internal.h"
@@ -137,10 +138,28 @@ void PrintLowEnd(const StereoSignal& music, const Stems& stems, const Score& sco
       static_cast<double>((fall - top) * kStep) / music.rate * 1000.0,
       Fixed(band(stems.bass, 60, 250) - band(stems.kick, 60, 250)).c_str());
 
-  std::printf("  soft pulse body by bar (the kick stem's strongest peak 30-75 Hz, against the chord's root):");
+  // Each pulse on its own: a bar's four restart in phase, which would comb the bar's spectrum.
+  std::printf(
+      "  soft pulse body by bar (strongest peak 30-75 Hz of each pulse's 20-400 ms, summed over the bar; against the "
+      "chord's root):");
+  const std::vector<float> kickMid = stems.kick.Mid();
+  FrameSpectrum pulseSpectrum(65536);
   for (int bar = 0; bar < 54; ++bar) {
     if (Count(score.softPulses, bar) < 4 || Count(score.kicks, bar) > 0) continue;
-    const double hz = PeakHz(PowerSpectrum(Beats(stems.kick, bar * 4, bar * 4 + 4).Mid(), 65536), music.rate, 30, 75);
+    std::vector<double> sum(65536 / 2 + 1, 0.0);
+    for (int beat = bar * 4; beat < bar * 4 + 4; ++beat) {
+      // The tail, tapered, in the middle of the frame, where the frame's own window is nearly flat.
+      std::vector<float> frame(65536, 0.0f);
+      const size_t length = static_cast<size_t>(0.38 * music.rate), offset = (frame.size() - length) / 2;
+      const size_t from = static_cast<size_t>(beat) * kBeatFrames + static_cast<size_t>(0.02 * music.rate);
+      for (size_t i = 0; i < length; ++i) {
+        const double taper = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / length);
+        frame[offset + i] = static_cast<float>(kickMid[from + i] * taper);
+      }
+      const std::vector<double>& spectrum = pulseSpectrum.At(frame, 0);
+      for (size_t k = 0; k < sum.size(); ++k) sum[k] += spectrum[k];
+    }
+    const double hz = PeakHz(sum, music.rate, 30, 75);
     const double midi = MidiFromHz(hz);
     const int root = ChordOfBar(bar).bassRoot % 12;
     double fromRoot = std::fmod(midi - root + 600.0, 12.0);

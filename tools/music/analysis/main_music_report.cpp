@@ -12,16 +12,16 @@
 #include "tools/music/analysis/main_music_report_internal.h"
 #include "tools/music/analysis/measures.h"
 #include "tools/music/analysis/novelty.h"
-#include "tools/music/analysis/onsets.h"
 #include "tools/music/analysis/pitch.h"
 #include "tools/music/analysis/reports.h"
+#include "tools/music/analysis/sound_match.h"
+#include "tools/music/synth/drums.h"
 #include "tools/music/synth/harmony.h"
 #include "tools/music/synth/mixer.h"
 #include "tools/music/synth/score.h"
 
 namespace {
 
-constexpr double kBeatMs = 3000.0 / 7.0;
 constexpr std::array<int, 6> kChanges{16, 28, 40, 128, 184, 216};
 
 StereoSignal Sum(const StereoSignal& a, const StereoSignal& b) {
@@ -247,20 +247,25 @@ void PrintWidth(const StereoSignal& music) {
               LeftRightCorrelation(show));
 }
 
-void PrintKickOnsets(const StereoSignal& music) {
-  const std::vector<float> mono = Beats(music, 38, 216).Mid();
+// Each kick of the score found in the decoded file by its own sound, within 20 ms of where the
+// show's clock puts it.
+void PrintKickTiming(const StereoSignal& music, const Score& score) {
+  StereoBuffer kick(static_cast<size_t>(0.03 * music.rate));
+  RenderKick(NoteEvent{}, kick);
+  const std::vector<float> mono = music.Mid();
   std::vector<double> offsets;
-  for (size_t onset : FindLowOnsets(mono)) {
-    const double ms = static_cast<double>(onset) / music.rate * 1000.0 + 38.0 * kBeatMs;
-    if (ms < 39.5 * kBeatMs) continue;  // the build-up's tail
-    const double grid = kBeatMs / 2.0;  // the lighter bars kick on the and of three
-    offsets.push_back(ms - std::round(ms / grid) * grid);
+  double worst = 0.0, weakest = 1.0;
+  for (const NoteEvent& hit : score.kicks) {
+    const SoundMatch match = MatchSound(mono, kick.left, static_cast<size_t>(SampleAtBeat(hit.beat)), 882);
+    const double ms = static_cast<double>(match.offset) / music.rate * 1000.0;
+    offsets.push_back(ms);
+    worst = std::max(worst, std::fabs(ms));
+    weakest = std::min(weakest, match.correlation);
   }
-  std::vector<double> magnitudes;
-  for (double offset : offsets) magnitudes.push_back(std::fabs(offset));
-  std::printf("\nlow-band onsets, beats 40-216: %zu; offset from the eighth-note grid: median %.2f ms, worst %.2f ms\n",
-              offsets.size(), Median(offsets),
-              magnitudes.empty() ? 0.0 : *std::max_element(magnitudes.begin(), magnitudes.end()));
+  std::printf(
+      "\nkicks of the score found by their sound within 20 ms of the beat grid: %zu; offset median %.2f ms, worst %.2f "
+      "ms; weakest match %.2f\n",
+      offsets.size(), Median(offsets), worst, weakest);
 }
 
 // When the hats on the off-beats start, against the straight grid: the swing. An onset is the
@@ -329,10 +334,10 @@ void ReportMainMusic(const std::string& mp3Path) {
   PrintBarSimilarity(music);
   PrintSpectralBalance(music);
   PrintWidth(music);
-  PrintKickOnsets(music);
   PrintForm(music);
 
   const Score score = ComposeMainMusic();
+  PrintKickTiming(music, score);
   PrintScorePatterns(score);
   const Stems stems = RenderStemsOfScore(score);
   PrintStems(stems);

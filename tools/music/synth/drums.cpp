@@ -25,14 +25,15 @@ struct MetalBank {
 // The kick's body settles on A1, the key's root, so it does not beat against the bass.
 constexpr double kKickHz = 55.0;
 
+// Its body is short: the bass, not the kick, carries the chord's root under the beat.
 void RenderKick(const NoteEvent& note, StereoBuffer& out) {
   SeededRandom noise = NoteNoise(note, 1);
   Phase phase;
   StateVariableFilter clickFilter;
-  constexpr double kSeconds = 0.5;
+  constexpr double kSeconds = 0.35;
   RenderFrames(out, SampleAtBeat(note.beat), kSeconds, [&](double t) {
-    const double hz = kKickHz + 150.0 * std::exp(-t / 0.03) + 60.0 * std::exp(-t / 0.004);
-    const double body = std::sin(kTwoPi * phase.Advance(hz / kSampleRate)) * std::exp(-t / 0.15);
+    const double hz = kKickHz + 150.0 * std::exp(-t / 0.025) + 60.0 * std::exp(-t / 0.004);
+    const double body = std::sin(kTwoPi * phase.Advance(hz / kSampleRate)) * std::exp(-t / 0.065);
     const double click = clickFilter.HighPass(noise.Bipolar(), 2500.0) * std::exp(-t / 0.0025) * 0.3;
     const double value = std::tanh(1.5 * (body + click)) * note.velocity * EndFade(t, kSeconds);
     return std::pair{value, value};
@@ -42,8 +43,9 @@ void RenderKick(const NoteEvent& note, StereoBuffer& out) {
 void RenderSoftPulse(const NoteEvent& note, StereoBuffer& out) {
   Phase phase;
   constexpr double kSeconds = 0.45;
+  const double settle = HzFromMidi(note.pitch);
   RenderFrames(out, SampleAtBeat(note.beat), kSeconds, [&](double t) {
-    const double hz = 45.0 + 55.0 * std::exp(-t / 0.04);
+    const double hz = settle + 45.0 * std::exp(-t / 0.012);
     const double envelope = std::min(1.0, t / 0.008) * std::exp(-t / 0.12);
     const double value =
         std::sin(kTwoPi * phase.Advance(hz / kSampleRate)) * envelope * note.velocity * EndFade(t, kSeconds);
@@ -122,6 +124,23 @@ void RenderHat(const NoteEvent& note, StereoBuffer& out, double decay, double se
 
 void RenderClosedHat(const NoteEvent& note, StereoBuffer& out) { RenderHat(note, out, 0.032, 0.15, 4); }
 void RenderOpenHat(const NoteEvent& note, StereoBuffer& out) { RenderHat(note, out, 0.2, 0.7, 5); }
+
+void RenderRide(const NoteEvent& note, StereoBuffer& out) {
+  SeededRandom noise = NoteNoise(note, 10);
+  MetalBank metal;
+  StateVariableFilter band, high;
+  Phase ping;
+  constexpr double kSeconds = 0.8;
+  const Pan pan(note.pan);
+  RenderFrames(out, SampleAtBeat(note.beat), kSeconds, [&](double t) {
+    // The bank an octave and a half above the hats, with the ping of the bell on top.
+    const double source = 0.4 * noise.Bipolar() + metal.Next(5.2);
+    const double wash = high.HighPass(band.BandPass(source, 9500.0, 0.3), 6000.0) * std::exp(-t / 0.25);
+    const double bell = 0.25 * std::sin(kTwoPi * ping.Advance(5230.0 / kSampleRate)) * std::exp(-t / 0.12);
+    const double envelope = std::min(1.0, t / 0.0005) * note.velocity * EndFade(t, kSeconds);
+    return pan(1.4 * (wash + bell) * envelope);
+  });
+}
 
 void RenderCrash(const NoteEvent& note, StereoBuffer& out) {
   SeededRandom noise = NoteNoise(note, 6);

@@ -113,6 +113,52 @@ struct StateVariableFilter {
   double k = 2.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
 };
 
+// A second-order section from the audio EQ cookbook (Bristow-Johnson): shelves, a bell and a
+// high-pass, for the master's tone, whose settings never move.
+struct Biquad {
+  static Biquad Bell(double hz, double q, double gainDb) {
+    const double a = std::pow(10.0, gainDb / 40.0), w = kTwoPi * hz / kSampleRate, alpha = std::sin(w) / (2.0 * q);
+    return Normalised(1.0 + alpha * a, -2.0 * std::cos(w), 1.0 - alpha * a, 1.0 + alpha / a, -2.0 * std::cos(w),
+                      1.0 - alpha / a);
+  }
+  static Biquad Shelf(double hz, double gainDb, bool high) {
+    const double a = std::pow(10.0, gainDb / 40.0), w = kTwoPi * hz / kSampleRate;
+    const double cosine = std::cos(w), root = 2.0 * std::sqrt(a) * std::sin(w) / 2.0 * std::numbers::sqrt2;
+    const double sign = high ? -1.0 : 1.0;  // the high shelf is the low one with the frequency axis turned
+    return Normalised(
+        a * ((a + 1.0) - sign * (a - 1.0) * cosine + root), sign * 2.0 * a * ((a - 1.0) - sign * (a + 1.0) * cosine),
+        a * ((a + 1.0) - sign * (a - 1.0) * cosine - root), (a + 1.0) + sign * (a - 1.0) * cosine + root,
+        -sign * 2.0 * ((a - 1.0) + sign * (a + 1.0) * cosine), (a + 1.0) + sign * (a - 1.0) * cosine - root);
+  }
+  static Biquad HighPass(double hz, double q) {
+    const double w = kTwoPi * hz / kSampleRate, alpha = std::sin(w) / (2.0 * q), cosine = std::cos(w);
+    return Normalised((1.0 + cosine) / 2.0, -(1.0 + cosine), (1.0 + cosine) / 2.0, 1.0 + alpha, -2.0 * cosine,
+                      1.0 - alpha);
+  }
+  double Process(double x) {
+    const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+
+  double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+  double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+
+ private:
+  static Biquad Normalised(double b0, double b1, double b2, double a0, double a1, double a2) {
+    Biquad section;
+    section.b0 = b0 / a0;
+    section.b1 = b1 / a0;
+    section.b2 = b2 / a0;
+    section.a1 = a1 / a0;
+    section.a2 = a2 / a0;
+    return section;
+  }
+};
+
 // One-pole smoother / low-pass.
 struct OnePole {
   double state = 0.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numbers>
 
 PingPongDelay::PingPongDelay(long delayFrames, double feedback)
     : left_(static_cast<size_t>(delayFrames), 0.0), right_(static_cast<size_t>(delayFrames), 0.0), feedback_(feedback) {
@@ -108,8 +109,44 @@ std::vector<double> ForwardMinimum(const std::vector<double>& values, size_t win
 
 }  // namespace
 
-void LimitPeaks(std::vector<float>& left, std::vector<float>& right, double ceiling, double lookAheadSeconds,
-                double release) {
+std::vector<float> TruePeaks(const std::vector<float>& signal) {
+  // Three phases between the samples, 16 taps each, Kaiser-like (Blackman) windowed sinc.
+  constexpr int kPhases = 4, kHalf = 8;
+  std::array<std::array<double, 2 * kHalf>, kPhases> taps{};
+  for (int phase = 1; phase < kPhases; ++phase) {
+    for (int k = 0; k < 2 * kHalf; ++k) {
+      const double x = (k - kHalf + 1) - static_cast<double>(phase) / kPhases;  // distance from sample k
+      const double w =
+          0.42 + 0.5 * std::cos(std::numbers::pi * x / kHalf) + 0.08 * std::cos(2 * std::numbers::pi * x / kHalf);
+      taps[phase][k] = std::sin(std::numbers::pi * x) / (std::numbers::pi * x) * w;
+    }
+  }
+  std::vector<float> peaks(signal.size());
+  const long frames = static_cast<long>(signal.size());
+  for (long i = 0; i < frames; ++i) {
+    double peak = std::fabs(signal[static_cast<size_t>(i)]);
+    for (int phase = 1; phase < kPhases; ++phase) {
+      double value = 0.0;
+      for (int k = 0; k < 2 * kHalf; ++k) {
+        const long at = i + k - kHalf + 1;
+        if (at >= 0 && at < frames) value += taps[phase][k] * signal[static_cast<size_t>(at)];
+      }
+      peak = std::max(peak, std::fabs(value));
+    }
+    peaks[static_cast<size_t>(i)] = static_cast<float>(peak);
+  }
+  return peaks;
+}
+
+std::vector<float> TruePeakLimiterGain(const std::vector<float>& left, const std::vector<float>& right, double ceiling,
+                                       double lookAheadSeconds, double release) {
+  return PeakLimiterGain(
+      TruePeaks(left), TruePeaks(right), [ceiling](size_t) { return ceiling; }, lookAheadSeconds, release);
+}
+
+std::vector<float> PeakLimiterGain(const std::vector<float>& left, const std::vector<float>& right,
+                                   const std::function<double(size_t)>& ceilingAt, double lookAheadSeconds,
+                                   double release) {
   const size_t frames = left.size();
   const size_t window = static_cast<size_t>(lookAheadSeconds * kSampleRate);
   // The gain each frame needs on its own, held and recovering exponentially after each peak.
@@ -117,7 +154,7 @@ void LimitPeaks(std::vector<float>& left, std::vector<float>& right, double ceil
   const double recovery = std::exp(-1.0 / (release * kSampleRate));
   double held = 1.0;
   for (size_t i = 0; i < frames; ++i) {
-    const double peak = std::max(std::fabs(left[i]), std::fabs(right[i]));
+    const double peak = std::max(std::fabs(left[i]), std::fabs(right[i])), ceiling = ceilingAt(i);
     const double own = peak > ceiling ? ceiling / peak : 1.0;
     held = std::min(own, 1.0 - (1.0 - held) * recovery);
     needed[i] = held;
@@ -125,12 +162,22 @@ void LimitPeaks(std::vector<float>& left, std::vector<float>& right, double ceil
   // The minimum over the look-ahead, averaged over the same span: the average for frame i only
   // takes minima that include frame i, so it never exceeds what frame i needs.
   const std::vector<double> lowest = ForwardMinimum(needed, window);
+  std::vector<float> gain(frames);
   double sum = 0.0;
   for (size_t i = 0; i < frames; ++i) {
     sum += lowest[i];
     if (i > window) sum -= lowest[i - window - 1];
-    const double gain = sum / static_cast<double>(std::min(i, window) + 1);
-    left[i] = static_cast<float>(left[i] * gain);
-    right[i] = static_cast<float>(right[i] * gain);
+    gain[i] = static_cast<float>(sum / static_cast<double>(std::min(i, window) + 1));
+  }
+  return gain;
+}
+
+void LimitPeaks(std::vector<float>& left, std::vector<float>& right, double ceiling, double lookAheadSeconds,
+                double release) {
+  const std::vector<float> gain = PeakLimiterGain(
+      left, right, [ceiling](size_t) { return ceiling; }, lookAheadSeconds, release);
+  for (size_t i = 0; i < left.size(); ++i) {
+    left[i] *= gain[i];
+    right[i] *= gain[i];
   }
 }

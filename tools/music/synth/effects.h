@@ -2,6 +2,7 @@
 // Time-based effects and the master section.
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "tools/music/synth/dsp.h"
@@ -58,3 +59,16 @@ std::vector<float> SidechainGain(size_t frames, const std::vector<DuckTrigger>& 
 // `ceiling`, then recovers over `release` seconds. Works on the whole signal at once.
 void LimitPeaks(std::vector<float>& left, std::vector<float>& right, double ceiling, double lookAheadSeconds,
                 double release);
+// The largest magnitude of each frame and of the signal between it and the next, as a 4x
+// oversampling interpolator sees it (a windowed sinc): the inter-sample peaks a player's
+// reconstruction, or a true-peak meter, finds.
+std::vector<float> TruePeaks(const std::vector<float>& signal);
+
+// The gain per frame that LimitPeaks would apply, for applying it to other signals too; the
+// ceiling may change from frame to frame.
+std::vector<float> PeakLimiterGain(const std::vector<float>& left, const std::vector<float>& right,
+                                   const std::function<double(size_t)>& ceilingAt, double lookAheadSeconds,
+                                   double release);
+// As PeakLimiterGain, but holding the true peaks (TruePeaks) under the ceiling.
+std::vector<float> TruePeakLimiterGain(const std::vector<float>& left, const std::vector<float>& right, double ceiling,
+                                       double lookAheadSeconds, double release);

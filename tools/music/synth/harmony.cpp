@@ -14,7 +14,8 @@ const Chord& ChordOfBar(int bar) {
     bars.insert(bars.end(), {kAm, kF});
     for (int i = 0; i < 3; ++i) bars.insert(bars.end(), {kDm, kAm, kF, kE});  // melodic section
     bars.insert(bars.end(), {kF, kE});
-    for (const Chord& chord : {kAm, kF, kC, kG}) bars.insert(bars.end(), {chord, chord});  // outro
+    bars.insert(bars.end(), {kAm, kAm, kF, kF, kDm, kE, kAm, kAm});  // outro: the hook at half speed, the cadence
+    bars.insert(bars.end(), {kAm, kAm, kF, kC, kG});                 // a breath after the show, the coda
     return bars;
   }();
   return bar < static_cast<int>(kBars.size()) ? kBars[static_cast<size_t>(bar)] : kAm;

@@ -11,8 +11,8 @@ struct Chord {
 
 extern const Chord kAm, kF, kC, kG, kDm, kE;
 
-// The groove on i-VI-III-VII, the melodic section on iv-i-VI-V, by bar (four beats); after the
-// show's 54 bars, A minor.
+// By bar (four beats): the groove on i-VI-III-VII, the melodic section on iv-i-VI-V, the credits
+// closing iv-V-i on beat 208, and the coda after the show; A minor where nothing else is written.
 const Chord& ChordOfBar(int bar);
 
 // The chord's tones upward from `lowest`, `count` of them.

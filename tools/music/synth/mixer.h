@@ -1,5 +1,6 @@
 #pragma once
-// Renders the score through the mix: buses, sidechain ducking, echo, reverb, master limiter.
+// Renders the score through the mix: buses, sidechain ducking, echo, reverb, the master's tone,
+// a limiter on everything but the kick, and the master limiter.
 
 #include <vector>
 
@@ -7,14 +8,16 @@
 #include "tools/music/synth/stereo_buffer.h"
 
 struct MixSettings {
-  double masterGain = 0.5;
-  double ceiling = 0.79;  // -2 dBFS: room for the MP3 encoder's overshoot under -1 dBTP
+  double masterGain = 1.05;
+  double bandCeiling = 0.6;  // everything but the kick, where the score asks: 2.6 dB under the kick's peaks
+  double ceiling = 0.8;      // true peak, -1.9 dBTP: the MP3 encoder overshoots by about 0.6 dB
 };
 
 StereoBuffer RenderMainMusic(const Score& score, const MixSettings& settings = {});
 
-// Each stem alone through its channel, echo, reverb, master gain and fade, without the limiter:
-// for measuring the balance of the mix.
+// Each stem alone through its channel, echo, reverb, the master's tone, gain and level, and both
+// limiters as the whole mix drives them, so that the stems add up to the mix: for measuring its
+// balance.
 enum class Stem { Kick /* with the soft pulses and the boom */, Percussion, Effects, Bass, Pads, Plucks, Leads };
 std::vector<StereoBuffer> RenderStems(const Score& score, const std::vector<Stem>& stems,
                                       const MixSettings& settings = {});

@@ -1,6 +1,7 @@
 #pragma once
 // The main music as notes: A minor at 140 beats per minute, 252 beats, its sections on the
-// show's scene changes (beats 16, 28, 40, 128, 184; the show ends at 216, the tail fades by 252).
+// show's scene changes (beats 16, 28, 40, 128, 184). It resolves on beat 208 and is silent when
+// the show ends at 216; a coda after that is heard only outside the show.
 
 #include <vector>
 
@@ -18,15 +19,25 @@ struct LeadPart {
 
 struct Score {
   // Drums and effects.
-  std::vector<NoteEvent> kicks, softPulses, claps, snares, rims, closedHats, openHats, crashes;
+  std::vector<NoteEvent> kicks, softPulses, claps, snares, rims, closedHats, openHats, rides, crashes;
   std::vector<NoteEvent> risers, swells, booms;
   // Tonal parts.
-  std::vector<NoteEvent> bass, plucks, pads;
+  std::vector<NoteEvent> bass, subs, plucks, pads;
   std::vector<LeadPart> leads;
   // What pumps the pads and the bass: every kick and soft pulse.
   std::vector<DuckTrigger> ducks;
-  // The tail's fade to silence, in beats.
-  double fadeStart = 0.0, fadeEnd = 0.0;
+  // Where everything but the kick is held under the kick's peaks, in beats: the pole scene swings
+  // its balls by the music's peak level, so the kick must lift it on every beat there.
+  double kickOnTopFrom = 0.0, kickOnTopTo = 0.0;
+  // The master's level over the piece: raised-cosine ramps between points in beats; two points on
+  // one beat make a step. Before the first point and after the last, their level.
+  struct LevelPoint {
+    double beat, gain;
+  };
+  std::vector<LevelPoint> masterLevel;
 };
+
+// The master's level at `beat`, from the score's points.
+double MasterLevelAt(const std::vector<Score::LevelPoint>& points, double beat);
 
 Score ComposeMainMusic();

@@ -7,20 +7,32 @@
 void RenderBass(const NoteEvent& note, StereoBuffer& out) {
   Phase saw, octave, sub;
   StateVariableFilter first, second, lowCut;
-  // Short notes roll above the kick: their bottom is cut, the kick (tuned to the key) carries
-  // the sub and alone marks the beat there, and the bass speaks in its harmonics and an octave
-  // above. Held notes, where no kick plays, keep a sine sub.
-  const Adsr envelope{0.008, 0.07, 0.7, 0.012};
+  // Short notes roll above the sub, their bottom cut: the bass speaks there in its harmonics and
+  // an octave above. Held notes, which have the low end to themselves, keep a sine on the note.
+  const Adsr envelope{0.006, 0.07, 0.7, 0.012};
   const double gate = Seconds(note.length) * 0.85;
-  const double subLevel = note.length >= 1.0 ? 0.3 : 0.0;
+  const double subLevel = note.length >= 1.0 ? 0.45 : 0.0;
   const double increment = HzFromMidi(note.pitch) / kSampleRate;
   RenderFrames(out, SampleAtBeat(note.beat), gate + envelope.Tail(), [&](double t) {
     const double cutoff = (150.0 + 1800.0 * note.brightness) * (1.0 + 2.5 * std::exp(-t / 0.035));
     const double raw =
         SawWave(saw.Advance(increment), increment) + 0.5 * SawWave(octave.Advance(2.0 * increment), 2.0 * increment);
-    const double filtered = lowCut.HighPass(second.LowPass(first.LowPass(raw, cutoff, 0.2), cutoff * 1.5), 160.0);
+    const double filtered = lowCut.HighPass(second.LowPass(first.LowPass(raw, cutoff, 0.2), cutoff * 1.5), 100.0);
     const double body = subLevel * std::sin(kTwoPi * sub.Advance(increment));
-    const double value = (0.8 * filtered + body) * envelope.Level(t, gate) * note.velocity;
+    // Driven a little into saturation: the same weight with rounder peaks, which leave the kick
+    // the loudest thing on the beat.
+    const double value = 0.55 * std::tanh(1.45 * (0.8 * filtered + body)) * envelope.Level(t, gate) * note.velocity;
+    return std::pair{value, value};
+  });
+}
+
+void RenderSub(const NoteEvent& note, StereoBuffer& out) {
+  Phase phase;
+  const Adsr envelope{0.01, 0.2, 0.9, 0.03};
+  const double gate = Seconds(note.length) - 0.03;
+  const double increment = HzFromMidi(note.pitch) / kSampleRate;
+  RenderFrames(out, SampleAtBeat(note.beat), gate + envelope.Tail(), [&](double t) {
+    const double value = std::sin(kTwoPi * phase.Advance(increment)) * envelope.Level(t, gate) * note.velocity;
     return std::pair{value, value};
   });
 }
@@ -87,16 +99,45 @@ struct LeadShape {
 
 LeadShape ShapeOf(LeadTimbre timbre) {
   switch (timbre) {
-    case LeadTimbre::Hook: return {0.55, 0.0, 0.35, 0.0, 9.0, 1400.0, 5500.0, 0.18, 0.18, {0.004, 0.2, 0.8, 0.07}};
+    case LeadTimbre::Hook: return {0.6, 0.0, 0.15, 0.0, 9.0, 2200.0, 5500.0, 0.18, 0.18, {0.004, 0.2, 0.8, 0.07}};
     case LeadTimbre::Singing: return {0.35, 0.4, 0.0, 0.0, 6.0, 1100.0, 4000.0, 0.25, 0.22, {0.02, 0.3, 0.85, 0.15}};
     case LeadTimbre::Thin: return {0.0, 0.0, 0.0, 0.9, 0.0, 0.0, 0.0, 0.12, 0.3, {0.012, 0.4, 0.7, 0.25}};
+    case LeadTimbre::Glass: break;
   }
   return {};
 }
 
 }  // namespace
 
+// Two-operator FM with a ratio of 2 (harmonic, so it stays in tune with the chords), bright at the
+// strike and mellowing, over a sine an octave up: a glass bell that rings out. The left side
+// sounds a few cents under the right, so it shimmers wide.
+void RenderGlass(const NoteEvent& note, StereoBuffer& out) {
+  struct Side {
+    Phase carrier, modulator, octave;
+    double Next(double increment, double index) {
+      const double fm = std::sin(kTwoPi * modulator.Advance(2.0 * increment));
+      return std::sin(kTwoPi * carrier.Advance(increment) + index * fm);
+    }
+  } left, right;
+  Phase octave;
+  const double increment = HzFromMidi(note.pitch) / kSampleRate, spread = std::exp2(1.5 / 1200.0);
+  const double seconds = Seconds(note.length) + 1.2;
+  const Pan pan(note.pan);
+  RenderFrames(out, SampleAtBeat(note.beat), seconds, [&](double t) {
+    const double index = (0.6 + 2.4 * note.brightness) * std::exp(-t / 0.25) + 0.4;
+    const double shine = 0.3 * std::sin(kTwoPi * octave.Advance(2.0 * increment)) * std::exp(-t / 0.4);
+    const double level = 0.25 * std::min(1.0, t / 0.002) * std::exp(-t / 0.9) * EndFade(t, seconds) * note.velocity;
+    return std::pair{pan.left * level * (left.Next(increment / spread, index) + shine),
+                     pan.right * level * (right.Next(increment * spread, index) + shine)};
+  });
+}
+
 void RenderLead(const NoteEvent& note, LeadTimbre timbre, double glideFrom, StereoBuffer& out) {
+  if (timbre == LeadTimbre::Glass) {
+    RenderGlass(note, out);
+    return;
+  }
   const LeadShape shape = ShapeOf(timbre);
   Phase sawUp, sawDown, pulse, sub, triangle;
   StateVariableFilter filter, filterRight;
