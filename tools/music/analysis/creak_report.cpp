@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -27,13 +28,12 @@ double Rms(const std::vector<float>& signal, size_t from, size_t to) {
 // repeats clearly enough.
 template <typename Signal>
 double PeriodicityHz(const Signal& signal, size_t from, size_t length, int shortest, int longest) {
-  if (from + length + static_cast<size_t>(longest) > signal.size()) return 0.0;
+  if (from + length + static_cast<size_t>(longest) + 1 > signal.size() || shortest < 2) return 0.0;
   double mean = 0.0;
   for (size_t i = from; i < from + length + static_cast<size_t>(longest); ++i) mean += signal[i];
   mean /= static_cast<double>(length + static_cast<size_t>(longest));
-  double best = 0.0;
-  int bestLag = 0;
-  for (int lag = shortest; lag <= longest; ++lag) {
+  std::vector<double> scores;
+  for (int lag = shortest - 1; lag <= longest + 1; ++lag) {
     double ab = 0.0, aa = 0.0, bb = 0.0;
     for (size_t i = from; i < from + length; ++i) {
       const double a = signal[i] - mean, b = signal[i + static_cast<size_t>(lag)] - mean;
@@ -41,20 +41,30 @@ double PeriodicityHz(const Signal& signal, size_t from, size_t length, int short
       aa += a * a;
       bb += b * b;
     }
-    const double score = aa > 0.0 && bb > 0.0 ? ab / std::sqrt(aa * bb) : 0.0;
-    if (score > best) {
-      best = score;
-      bestLag = lag;
-    }
+    scores.push_back(aa > 0.0 && bb > 0.0 ? ab / std::sqrt(aa * bb) : 0.0);
+  }
+  // Only a peak of the autocorrelation is a period, and the shortest strong one: the longer ones
+  // are its multiples.
+  double best = 0.0;
+  for (size_t k = 1; k + 1 < scores.size(); ++k)
+    if (scores[k] >= scores[k - 1] && scores[k] > scores[k + 1]) best = std::max(best, scores[k]);
+  int bestLag = 0;
+  for (size_t k = 1; k + 1 < scores.size() && bestLag == 0; ++k) {
+    if (scores[k] >= scores[k - 1] && scores[k] > scores[k + 1] && scores[k] >= 0.85 * best)
+      bestLag = shortest - 1 + static_cast<int>(k);
   }
   return best > 0.4 ? kRate / bestLag : 0.0;
 }
 
-// The resonance heard in 64 ms: the strongest spectral peak from 150 Hz to 1.5 kHz.
-double ResonanceHz(const std::vector<float>& creak, size_t from, FrameSpectrum& spectra) {
+// The power spectrum of `length` samples from `from`; bin k is k * 8000 / 4096 Hz.
+std::vector<double> FrameAt(const std::vector<float>& creak, size_t from, FrameSpectrum& spectra, size_t length) {
   const std::vector<float> frame(creak.begin() + static_cast<long>(from),
-                                 creak.begin() + static_cast<long>(std::min(creak.size(), from + 512)));
-  const std::vector<double>& spectrum = spectra.At(frame, 0);
+                                 creak.begin() + static_cast<long>(std::min(creak.size(), from + length)));
+  return spectra.At(frame, 0);
+}
+
+// The resonance heard: the strongest spectral peak from 150 Hz to 1.5 kHz, refined between bins.
+double ResonanceHz(const std::vector<double>& spectrum) {
   const double binHz = kRate / 4096.0;
   size_t best = static_cast<size_t>(150.0 / binHz);
   for (size_t k = best; k < static_cast<size_t>(1500.0 / binHz); ++k)
@@ -63,6 +73,14 @@ double ResonanceHz(const std::vector<float>& creak, size_t from, FrameSpectrum& 
                c = std::log(spectrum[best + 1] + 1e-30);
   const double offset = a - 2.0 * b + c < 0.0 ? 0.5 * (a - c) / (a - 2.0 * b + c) : 0.0;
   return (static_cast<double>(best) + offset) * binHz;
+}
+
+// The resonance of several frames' spectra summed: steadier than one frame's, which the ticks comb.
+double SummedResonanceHz(const std::vector<std::vector<double>>& frames) {
+  std::vector<double> sum(frames.front().size(), 0.0);
+  for (const std::vector<double>& frame : frames)
+    for (size_t k = 0; k < sum.size(); ++k) sum[k] += frame[k];
+  return ResonanceHz(sum);
 }
 
 // The nearest equal-tempered note, whether it belongs to A minor, and the cents from it.
@@ -79,18 +97,14 @@ double Percentile(std::vector<double> values, double fraction) {
   return values[static_cast<size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
-// Band levels in dB about their mean (16 log-spaced bands, 100 Hz to 3.8 kHz): a push's colour.
+// A push's colour where it sounds: its power in sixth-octave bands from 150 Hz to 1.5 kHz, where
+// the hinge rings. Two pushes that ring in the same place are alike, whatever their level.
 std::vector<double> Colour(const std::vector<float>& creak, size_t from, size_t to) {
   const std::vector<float> part(creak.begin() + static_cast<long>(from), creak.begin() + static_cast<long>(to));
   const std::vector<double> spectrum = PowerSpectrum(part, 512);
   std::vector<double> bands;
-  double mean = 0.0;
-  for (int band = 0; band < 16; ++band) {
-    const double low = 100.0 * std::pow(38.0, band / 16.0), high = 100.0 * std::pow(38.0, (band + 1) / 16.0);
-    bands.push_back(ToDb(BandPower(spectrum, kRate, low, high) + 1e-15));
-    mean += bands.back() / 16.0;
-  }
-  for (double& value : bands) value -= mean;
+  for (double low = 150.0; low < 1500.0; low *= std::exp2(1.0 / 6.0))
+    bands.push_back(BandPower(spectrum, kRate, low, low * std::exp2(1.0 / 6.0)));
   return bands;
 }
 
@@ -106,17 +120,22 @@ double Cosine(const std::vector<double>& a, const std::vector<double>& b) {
 
 void PrintPushes(const std::vector<float>& creak) {
   const size_t fifth = creak.size() / 5, hop = 200, frame = 512;
-  // The ticks' envelope: rectified and smoothed over a millisecond and a half.
+  // The ticks: each slip is a click, sharp above the hinge's ring; the envelope of the band over
+  // 1.2 kHz, followed within half a millisecond, pulses once per slip.
+  const std::vector<float> clicks = HighPassed(creak, kRate, 1200.0);
   std::vector<double> envelope(creak.size());
   double level = 0.0;
-  const double follow = 1.0 - std::exp(-1.0 / (0.0015 * kRate));
-  for (size_t i = 0; i < creak.size(); ++i) envelope[i] = level += follow * (std::fabs(creak[i]) - level);
+  const double follow = 1.0 - std::exp(-1.0 / (0.0005 * kRate));
+  for (size_t i = 0; i < creak.size(); ++i) envelope[i] = level += follow * (std::fabs(clicks[i]) - level);
   FrameSpectrum spectra(4096);
   std::printf(
       "\npushes (one per fifth) where they sound (25 ms steps within 20 dB of the push's loudest): level, where it "
-      "peaks;\n  ticks per second (the envelope's period over 200 ms, 15-150 Hz, 10th-90th percentile); the resonance "
-      "heard (strongest peak 150 Hz-1.5 kHz in 64 ms):\n  first and last note, drift (10th to 90th percentile), "
-      "largest step between neighbouring steps; the periodicity pitch (60 Hz-1.6 kHz) and its wobble\n");
+      "peaks;\n  ticks per second (the period of the clicks' envelope above 1.2 kHz over 200 ms, 15-400 Hz, 10th-90th "
+      "percentile); the resonance "
+      "heard (strongest peak 150 Hz-1.5 kHz in 64 ms):\n  first and last note (the first and last seventh's 128 ms "
+      "spectra "
+      "summed), drift (10th to 90th percentile), largest step between neighbouring steps; the periodicity pitch (60 "
+      "Hz-1.6 kHz) and its wobble\n");
   std::vector<std::vector<double>> colours;
   for (size_t push = 0; push < 5; ++push) {
     std::vector<double> rms;
@@ -125,26 +144,32 @@ void PrintPushes(const std::vector<float>& creak) {
     const double loudest = *std::max_element(rms.begin(), rms.end());
     const size_t top = static_cast<size_t>(std::max_element(rms.begin(), rms.end()) - rms.begin());
     std::vector<double> ticks, resonance, periodicity;
-    double largestStep = 0.0, previous = 0.0;
+    std::vector<std::vector<double>> voiced;
     size_t first = 0, last = 0;
     for (size_t index = 0; index < rms.size(); ++index) {
       const size_t at = push * fifth + index * hop;
-      if (rms[index] < 0.1 * loudest) {
-        previous = 0.0;
-        continue;
-      }
+      if (rms[index] < 0.1 * loudest) continue;
       if (first == 0) first = at;
       last = at;
       const double rate =
-          PeriodicityHz(envelope, at, 1600, static_cast<int>(kRate / 150), static_cast<int>(kRate / 15));
+          PeriodicityHz(envelope, at, 1600, static_cast<int>(kRate / 400), static_cast<int>(kRate / 15));
       if (rate > 0.0) ticks.push_back(rate);
-      const double hz = ResonanceHz(creak, at, spectra);
-      resonance.push_back(hz);
-      if (previous > 0.0) largestStep = std::max(largestStep, std::fabs(12.0 * std::log2(hz / previous)));
-      previous = hz;
+      resonance.push_back(ResonanceHz(FrameAt(creak, at, spectra, 512)));
+      voiced.push_back(FrameAt(creak, at, spectra, 1024));
       const double pitch =
           PeriodicityHz(creak, at, frame, static_cast<int>(kRate / 1600), static_cast<int>(kRate / 60));
       if (pitch > 0.0) periodicity.push_back(pitch);
+    }
+    // The largest step of the track with each step the median of it and its neighbours, so that a
+    // single frame read an octave off does not count as a jump.
+    double largestStep = 0.0;
+    for (size_t k = 2; k + 1 < resonance.size(); ++k) {
+      const auto median = [&](size_t at) {
+        std::array<double, 3> three{resonance[at - 1], resonance[at], resonance[at + 1]};
+        std::sort(three.begin(), three.end());
+        return three[1];
+      };
+      largestStep = std::max(largestStep, std::fabs(12.0 * std::log2(median(k) / median(k - 1))));
     }
     colours.push_back(Colour(creak, first, last + frame));
     std::printf("  %zu: RMS %s dBFS, loudest at %.0f %% of the fifth; ", push,
@@ -157,11 +182,10 @@ void PrintPushes(const std::vector<float>& creak) {
                   Fixed(Percentile(ticks, 0.9), 0).c_str(), Fixed(Percentile(ticks, 0.5), 0).c_str(), ticks.size(),
                   resonance.size());
     }
-    const size_t ends = std::max<size_t>(1, resonance.size() / 10);
-    const std::vector<double> start(resonance.begin(), resonance.begin() + static_cast<long>(ends)),
-        end(resonance.end() - static_cast<long>(ends), resonance.end());
+    const long ends = static_cast<long>(std::max<size_t>(2, voiced.size() / 7));
     std::printf("\n     resonance %s to %s, drift %s semitones, largest step %s;",
-                Tuning(Percentile(start, 0.5)).c_str(), Tuning(Percentile(end, 0.5)).c_str(),
+                Tuning(SummedResonanceHz({voiced.begin(), voiced.begin() + ends})).c_str(),
+                Tuning(SummedResonanceHz({voiced.end() - ends, voiced.end()})).c_str(),
                 Fixed(12.0 * std::log2(Percentile(resonance, 0.9) / Percentile(resonance, 0.1))).c_str(),
                 Fixed(largestStep).c_str());
     if (periodicity.empty()) {
@@ -183,7 +207,10 @@ void PrintPushes(const std::vector<float>& creak) {
       }
     }
   }
-  std::printf("  the most alike pushes: %zu and %zu, spectra %.2f alike (cosine of band levels)\n", a, b, alike);
+  std::printf(
+      "  the most alike pushes: %zu and %zu, spectra %.2f alike (cosine of their power in sixth octaves, 150 Hz-1.5 "
+      "kHz)\n",
+      a, b, alike);
 }
 
 void PrintQuietest(const std::vector<float>& creak) {

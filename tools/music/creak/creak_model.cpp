@@ -21,45 +21,52 @@ constexpr double kStiffness = 100.0;
 constexpr double kMass = kStiffness / (2.0 * std::numbers::pi * 2000.0) / (2.0 * std::numbers::pi * 2000.0);
 constexpr double kDamping = 2.0 * 0.02 * std::sqrt(kStiffness * kMass);
 
-// The five pushes, each its own: how fast the door is moved at the swell's top and how hard the
-// hinge binds; where in its fifth the swell peaks and how steeply it rises and falls; a sudden
-// catch of the hinge (from `catchAt` to `catchUntil` of the push the binding jumps by
-// `catchFactor`, and the pitch with it); how much the binding chatters; and a squeal, where the
-// hinge lets go and the contact slips fast and high.
+// The five pushes, each its own: how fast the door is moved at the swell's top (the slips come
+// as separate ticks, faster as the door speeds up) and how hard the hinge binds; where in its
+// fifth the swell peaks and how steeply it rises and falls; how much the binding chatters; the
+// hinge's ring, which glides over the push from one tone of A minor to another (MIDI notes), for
+// the pads of A minor that follow; and how much of the wood's upper ring the door's angle lets out.
 struct Push {
   double speed, pressure;
   double peakAt, rise, fall;
-  double catchAt, catchUntil, catchFactor;
   double chatter;
-  double squealFrom, squealTo;
+  double fromNote, toNote;
+  double woodTop;
 };
 constexpr std::array<Push, kCreakPushes> kPushes{{
-    {0.9, 1.0, 0.40, 0.7, 1.8, 0.55, 0.75, 1.7, 0.15, 0.0, 0.0},      // slow, low groan that catches
-    {1.25, 0.85, 0.62, 2.2, 0.6, 0.30, 0.42, 0.6, 0.05, 0.48, 0.60},  // a long rise into a squeal, cut off
-    {0.75, 1.15, 0.45, 1.0, 1.2, 0.0, 0.0, 1.0, 0.6, 0.0, 0.0},       // a stiff push that chatters
-    {1.5, 0.95, 0.36, 0.5, 2.0, 0.50, 0.58, 0.55, 0.2, 0.38, 0.50},   // a quick shove: squeal and jumps
-    {1.0, 1.05, 0.55, 1.4, 0.9, 0.25, 0.45, 1.5, 0.35, 0.0, 0.0},     // the last, heavy and uneven
+    {0.52, 1.0, 0.40, 0.7, 1.8, 0.15, 64, 69, 0.5},   // E4 up to A4: a slow first groan
+    {0.5, 0.85, 0.62, 2.2, 0.6, 0.05, 74, 69, 1.0},   // D5 down to A4, a long rise cut off
+    {0.52, 1.15, 0.45, 1.0, 1.2, 0.6, 59, 64, 0.25},  // B3 up to E4: stiff, chattering
+    {0.55, 0.95, 0.36, 0.5, 2.0, 0.2, 71, 76, 0.7},   // B4 up to E5: a quick shove
+    {0.56, 1.05, 0.55, 1.4, 0.9, 0.35, 57, 52, 0.1},  // A3 down to E3: the last, heavy and low
 }};
 
 // Wooden body modes: frequency, quality factor, gain.
 struct Mode {
   double hz, q, gain;
 };
-// Old, dry wood rings high: the panel's low modes are damped, the hinge's plate and the frame's
-// edges carry the creak.
-constexpr std::array<Mode, 8> kModes{{{118.0, 4.0, 0.3},
-                                      {292.0, 12.0, 0.6},
-                                      {517.0, 18.0, 0.8},
-                                      {843.0, 22.0, 0.8},
-                                      {1268.0, 25.0, 0.65},
-                                      {1795.0, 28.0, 0.45},
-                                      {2610.0, 30.0, 0.3},
-                                      {3310.0, 34.0, 0.15}}};
+// Old, dry wood: the panel's low modes are damped, the hinge's plate and the frame's edges carry
+// a short knock under the hinge's own ring. The modes from the fifth up are the upper ring.
+constexpr std::array<Mode, 8> kModes{{{118.0, 4.0, 0.06},
+                                      {292.0, 8.0, 0.08},
+                                      {561.0, 10.0, 0.1},
+                                      {843.0, 14.0, 0.12},
+                                      {1268.0, 16.0, 0.1},
+                                      {1795.0, 18.0, 0.08},
+                                      {2610.0, 20.0, 0.04},
+                                      {3310.0, 22.0, 0.02}}};
+constexpr size_t kUpperModes = 4;
 
-// Two-pole band-pass (a resonator with unity gain at its centre).
+// The hinge's ring: its pin and leaf, loaded by the door's weight, sound a pitch with two
+// overtones; as the door swings out the load shifts and the pitch glides.
+constexpr std::array<double, 3> kRingOvertoneGains{1.0, 0.22, 0.1};
+constexpr double kRingQ = 50.0;
+
+// Two-pole band-pass (a resonator with unity gain at its centre), retunable while it rings.
 class Resonator {
  public:
-  Resonator(double hz, double q) {
+  Resonator(double hz, double q) { Tune(hz, q); }
+  void Tune(double hz, double q) {
     const double w = 2.0 * std::numbers::pi * hz / kSimulationRate;
     const double alpha = std::sin(w) / (2.0 * q);
     const double a0 = 1.0 + alpha;
@@ -81,8 +88,17 @@ class Resonator {
   double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
 };
 
-// How far into its push the door is, 0..1 over the push: a swell that starts and ends at rest,
-// peaking at `peakAt` with its own steepness on each side, and a short pause between pushes.
+// The ring's pitch over a push, in MIDI, by how far the door has swung in it (0..1): it rests on
+// its first tone through the first fifth of the swing and on its last through the last fifth,
+// and glides smoothly between.
+double RingNote(const Push& push, double swung) {
+  const double progress = std::clamp((swung - 0.2) / 0.6, 0.0, 1.0);
+  const double glide = progress * progress * (3.0 - 2.0 * progress);
+  return push.fromNote + (push.toNote - push.fromNote) * glide;
+}
+
+// How fast the door moves through its push, 0..1: a swell that starts and ends at rest, peaking
+// at `peakAt` with its own steepness on each side, and a short pause between pushes.
 double Swell(double phaseInFifth, const Push& push) {
   const double phase = (phaseInFifth - 0.05) / 0.88;
   if (phase <= 0.0 || phase >= 1.0) return 0.0;
@@ -90,8 +106,17 @@ double Swell(double phaseInFifth, const Push& push) {
   return std::pow(std::sin(0.5 * std::numbers::pi * side), phase < push.peakAt ? push.rise : push.fall);
 }
 
-// The binding over a push: the slow wander of the grain, the catch, the chatter of a hinge that
-// grips and lets go every few milliseconds, and the lighter grip of a squeal.
+// How far the door has swung through each push, 0..1 over its fifth: the swell's running sum, in
+// `steps` steps of the fifth.
+std::vector<double> Swung(const Push& push, size_t steps) {
+  std::vector<double> swung(steps + 1, 0.0);
+  for (size_t i = 1; i <= steps; ++i) swung[i] = swung[i - 1] + Swell(static_cast<double>(i) / steps, push);
+  for (double& value : swung) value /= swung.back();
+  return swung;
+}
+
+// The binding over a push: the slow wander of the grain and the chatter of a hinge that grips
+// and lets go every few milliseconds; both make the ticks come unevenly.
 class Binding {
  public:
   explicit Binding(uint64_t seed) : random_(seed) {}
@@ -101,14 +126,8 @@ class Binding {
       gripping_ = !gripping_;
       untilToggle_ = static_cast<int>(random_.Range(0.01, 0.06) * kSimulationRate);
     }
-    double pressure = push.pressure * (1.0 + 0.25 * std::sin(std::numbers::pi * phase) + 6.0 * grain_);
-    if (phase >= push.catchAt && phase < push.catchUntil) pressure *= push.catchFactor;
-    pressure *= 1.0 + push.chatter * (gripping_ ? 0.25 : -0.15);
-    if (phase >= push.squealFrom && phase < push.squealTo) pressure *= 0.35;
-    return pressure;
-  }
-  double SpeedFactor(const Push& push, double phase) const {
-    return phase >= push.squealFrom && phase < push.squealTo ? 2.5 : 1.0;
+    const double pressure = push.pressure * (1.0 + 0.25 * std::sin(std::numbers::pi * phase) + 6.0 * grain_);
+    return pressure * (1.0 + push.chatter * (gripping_ ? 0.25 : -0.15));
   }
 
  private:
@@ -118,34 +137,44 @@ class Binding {
   int untilToggle_ = 0;
 };
 
-struct Contact {
-  double driver = 0.0;  // where the door drags the spring's far end
-  double position = 0.0;
-  double velocity = 0.0;
-  bool stuck = true;
+// The contact grips anew each time it comes to rest, on a spot of the pin a little rougher or
+// smoother than the last: how hard it holds varies from grip to grip, so the ticks come
+// unevenly, as a hinge's do, and the ring they strike is heard at its own pitch.
+class Contact {
+ public:
+  explicit Contact(uint64_t seed) : roughness_(seed) {}
 
   // One step; returns the friction force, whose jumps are what the wood hears.
   double Step(double driverSpeed, double normalForce) {
-    driver += driverSpeed * kStep;
-    const double spring = kStiffness * (driver - position) - kDamping * velocity;
-    if (stuck) {
-      if (std::fabs(spring) <= kStaticFriction * normalForce) return spring;
-      stuck = false;
+    driver_ += driverSpeed * kStep;
+    const double spring = kStiffness * (driver_ - position_) - kDamping * velocity_;
+    if (stuck_) {
+      if (std::fabs(spring) <= grip_ * kStaticFriction * normalForce) return spring;
+      stuck_ = false;
     }
-    const double direction = velocity != 0.0 ? std::copysign(1.0, velocity) : std::copysign(1.0, spring);
+    const double direction = velocity_ != 0.0 ? std::copysign(1.0, velocity_) : std::copysign(1.0, spring);
     const double coefficient =
-        kKineticFriction + (kStaticFriction - kKineticFriction) * std::exp(-std::fabs(velocity) / kStribeckVelocity);
+        kKineticFriction + (kStaticFriction - kKineticFriction) * std::exp(-std::fabs(velocity_) / kStribeckVelocity);
     const double friction = -direction * coefficient * normalForce;
-    const double newVelocity = velocity + (spring + friction) / kMass * kStep;
-    if (velocity != 0.0 && newVelocity * velocity <= 0.0) {  // came to rest: it sticks again
-      velocity = 0.0;
-      stuck = true;
+    const double newVelocity = velocity_ + (spring + friction) / kMass * kStep;
+    if (velocity_ != 0.0 && newVelocity * velocity_ <= 0.0) {  // came to rest: it sticks again
+      velocity_ = 0.0;
+      stuck_ = true;
+      grip_ = 1.0 + 0.18 * roughness_.Bipolar();
       return spring;
     }
-    velocity = newVelocity;
-    position += velocity * kStep;
+    velocity_ = newVelocity;
+    position_ += velocity_ * kStep;
     return -friction;
   }
+
+ private:
+  SeededRandom roughness_;
+  double driver_ = 0.0;  // where the door drags the spring's far end
+  double position_ = 0.0;
+  double velocity_ = 0.0;
+  bool stuck_ = true;
+  double grip_ = 1.0;
 };
 
 }  // namespace
@@ -196,9 +225,9 @@ class Room {
     double sum = 0.0;
     for (size_t i = 0; i < combs_.size(); ++i) {
       double& slot = combs_[i][position_ % combs_[i].size()];
-      damped_[i] += 0.45 * (slot - damped_[i]);
+      damped_[i] += 0.35 * (slot - damped_[i]);
       sum += slot;
-      slot = input + 0.8 * damped_[i];
+      slot = input + 0.65 * damped_[i];
     }
     for (size_t i = 0; i < allpasses_.size(); ++i) {
       double& slot = allpasses_[i][position_ % allpasses_[i].size()];
@@ -226,11 +255,15 @@ std::vector<float> SynthesizeCreak() {
   const size_t steps = frames * kCreakOversampling;
   const double fifth = static_cast<double>(steps) / kCreakPushes;
 
-  Contact contact;
-  std::vector<Resonator> body;
+  Contact contact(0x41E6);
+  std::vector<Resonator> body, ring;
   for (const Mode& mode : kModes) body.emplace_back(mode.hz, mode.q);
+  for (size_t overtone = 0; overtone < kRingOvertoneGains.size(); ++overtone) ring.emplace_back(440.0, kRingQ);
   Binding binding(0xD00A);
-  double previousForce = 0.0;
+  double previousForce = 0.0, ringHz = 440.0;
+  constexpr size_t kSwungSteps = 1024;
+  std::array<std::vector<double>, kCreakPushes> swung;
+  for (size_t push = 0; push < kCreakPushes; ++push) swung[push] = Swung(kPushes[push], kSwungSteps);
 
   std::vector<double> simulated(steps, 0.0);
   for (size_t i = 0; i < steps; ++i) {
@@ -238,15 +271,24 @@ std::vector<float> SynthesizeCreak() {
     const Push& push = kPushes[index];
     const double phase = (static_cast<double>(i) - index * fifth) / fifth;
     const double swell = Swell(phase, push);
-    const double force =
-        contact.Step(push.speed * binding.SpeedFactor(push, phase) * swell, binding.Pressure(push, phase));
+    const double force = contact.Step(push.speed * swell, binding.Pressure(push, phase));
 
-    // The body is struck by the changes of the friction force; the swell also opens the door's
-    // gap, so more of the sound gets out while it moves.
-    const double strike = (force - previousForce) * (0.35 + 0.65 * swell);
+    // The wood and the hinge are struck by the changes of the friction force; the swell also
+    // opens the door's gap, so more of the sound gets out while it moves.
+    const double strike = (force - previousForce) * (0.2 + 0.8 * swell);
     previousForce = force;
     double sound = 0.0;
-    for (size_t m = 0; m < body.size(); ++m) sound += kModes[m].gain * body[m].Process(strike);
+    for (size_t m = 0; m < body.size(); ++m)
+      sound += kModes[m].gain * (m >= kUpperModes ? push.woodTop : 1.0) * body[m].Process(strike);
+    if (i % 16 == 0) {  // the glide is slow: retuning every quarter millisecond is smooth
+      const double door = swung[index][static_cast<size_t>(std::min(phase, 1.0) * kSwungSteps)];
+      ringHz = 440.0 * std::exp2((RingNote(push, door) - 69.0) / 12.0);
+      for (size_t overtone = 0; overtone < ring.size(); ++overtone)
+        ring[overtone].Tune(ringHz * (overtone + 1.0), kRingQ);
+    }
+    // The strike's force steps carry less the lower the pitch: a low ring is driven a little harder.
+    for (size_t overtone = 0; overtone < ring.size(); ++overtone)
+      sound += kRingOvertoneGains[overtone] * ring[overtone].Process(strike * std::sqrt(440.0 / ringHz));
     simulated[i] = sound;
   }
   std::vector<double> output = DownsampleToCreakRate(simulated);

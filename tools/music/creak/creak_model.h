@@ -1,8 +1,9 @@
 #pragma once
 // An old wooden door opened in five slow pushes, from a stick-slip friction model: the hinge's
 // contact point is dragged on a spring by the moving door, sticks until the spring overcomes
-// static friction, slips, and sticks again. Each slip knocks the door's wooden body, whose
-// resonances colour the train of knocks into a creak.
+// static friction, slips, and sticks again. The door moves slowly, so the slips come as separate
+// ticks, tens of them a second, quickening and slowing with the door. Each slip knocks the
+// hinge, whose ring glides in pitch over the push, and the door's wooden body.
 
 #include <vector>
 

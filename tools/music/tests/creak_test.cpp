@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "tools/music/analysis/measures.h"
 #include "tools/music/analysis/wave_reader.h"
 #include "tools/music/creak/creak_model.h"
 
@@ -40,6 +41,36 @@ TEST(Creak, SwellsOncePerFifth) {
     EXPECT_GT(middle, 500.0) << "push " << push << " is heard";
     EXPECT_GT(middle, 4.0 * rms(start - 0.04 * fifth, start + 0.04 * fifth)) << "push " << push << " starts quietly";
     EXPECT_GT(middle, 4.0 * rms(start + 0.96 * fifth, start + 1.04 * fifth)) << "push " << push << " ends quietly";
+  }
+}
+
+// Each push rings its own way: the hinge glides through its own stretch of A minor, so no two
+// pushes put their power in the same sixth-octaves of the hinge's range. A creak of repeated
+// blocks has pushes alike to 0.98.
+TEST(Creak, EachPushRingsInItsOwnRegister) {
+  const Wave wave = ReadCreak();
+  ASSERT_FALSE(wave.samples.empty());
+  const size_t fifth = wave.samples.size() / 5;
+  std::vector<std::vector<double>> pushes;
+  for (size_t push = 0; push < 5; ++push) {
+    std::vector<float> part;
+    for (size_t i = push * fifth; i < (push + 1) * fifth; ++i) part.push_back(wave.samples[i] / 32768.0f);
+    const std::vector<double> spectrum = PowerSpectrum(part, 1024);
+    std::vector<double> bands;
+    for (double low = 150.0; low < 1500.0; low *= std::exp2(1.0 / 6.0))
+      bands.push_back(BandPower(spectrum, 8000.0, low, low * std::exp2(1.0 / 6.0)));
+    pushes.push_back(bands);
+  }
+  for (size_t a = 0; a < pushes.size(); ++a) {
+    for (size_t b = a + 1; b < pushes.size(); ++b) {
+      double ab = 0.0, aa = 0.0, bb = 0.0;
+      for (size_t k = 0; k < pushes[a].size(); ++k) {
+        ab += pushes[a][k] * pushes[b][k];
+        aa += pushes[a][k] * pushes[a][k];
+        bb += pushes[b][k] * pushes[b][k];
+      }
+      EXPECT_LT(ab / std::sqrt(aa * bb), 0.9) << "pushes " << a << " and " << b;
+    }
   }
 }
 
