@@ -40,12 +40,12 @@ struct Context {
   xmp_context handle;
 };
 
-// One pass through the tune, calling `onFrame` with every frame's info after its audio is added.
-template <typename OnFrame>
-StereoSignal PlayWithLibxmp(xmp_context context, int soloChannel, OnFrame onFrame) {
+// One pass through the tune with the channels `heard` lets through, calling `onFrame` with every
+// frame's info after its audio is added.
+template <typename Heard, typename OnFrame>
+StereoSignal PlayChannels(xmp_context context, Heard heard, OnFrame onFrame) {
   xmp_start_player(context, kRate, 0);
-  for (int channel = 0; channel < 10; ++channel)
-    xmp_channel_mute(context, channel, soloChannel >= 0 && channel != soloChannel);
+  for (int channel = 0; channel < 10; ++channel) xmp_channel_mute(context, channel, !heard(channel));
   StereoSignal signal;
   xmp_frame_info info;
   while (xmp_play_frame(context) == 0) {
@@ -60,6 +60,13 @@ StereoSignal PlayWithLibxmp(xmp_context context, int soloChannel, OnFrame onFram
   }
   xmp_end_player(context);
   return signal;
+}
+
+// One pass with every channel, or with `soloChannel` alone.
+template <typename OnFrame>
+StereoSignal PlayWithLibxmp(xmp_context context, int soloChannel, OnFrame onFrame) {
+  return PlayChannels(
+      context, [soloChannel](int channel) { return soloChannel < 0 || channel == soloChannel; }, onFrame);
 }
 
 void PrintLoudness(const char* player, const StereoSignal& signal) {
@@ -145,30 +152,27 @@ StereoSignal PlayWithLibopenmpt(const std::vector<char>& bytes) {
   return signal;
 }
 
-// How far the tune's harmonic lines at 4-7 kHz stand above their surroundings in its long-term
-// spectrum: each line (a bin louder than the three on each side) against the median of the bins
-// within a sixth of an octave.
-void PrintFizz(const StereoSignal& tune) {
-  const std::vector<double> spectrum = PowerSpectrum(tune.Mid(), 8192);
-  const double binHz = kRate / 8192.0;
-  std::vector<double> lines;
-  for (size_t k = static_cast<size_t>(4000 / binHz); k < static_cast<size_t>(7000 / binHz); ++k) {
-    bool line = true;
-    for (size_t j = k - 3; j <= k + 3; ++j) line = line && (j == k || spectrum[j] < spectrum[k]);
-    if (!line) continue;
-    const double hz = static_cast<double>(k) * binHz;
-    std::vector<double> around(spectrum.begin() + static_cast<long>(hz / std::exp2(1.0 / 6) / binHz),
-                               spectrum.begin() + static_cast<long>(hz * std::exp2(1.0 / 6) / binHz));
-    std::sort(around.begin(), around.end());
-    lines.push_back(ToDb(spectrum[k]) - ToDb(around[around.size() / 2]));
-  }
-  std::sort(lines.rbegin(), lines.rend());
-  const long over = std::count_if(lines.begin(), lines.end(), [](double excess) { return excess > 6.0; });
-  std::printf(
-      "\nfizz: %zu harmonic lines at 4-7 kHz; above the median of their sixth of an octave the strongest stand %s, %s, "
-      "%s dB, the median %s dB; %ld over 6 dB\n",
-      lines.size(), Fixed(lines[0]).c_str(), Fixed(lines[1]).c_str(), Fixed(lines[2]).c_str(),
-      Fixed(lines[lines.size() / 2]).c_str(), over);
+void PrintLines(const char* name, const StereoSignal& lines, const StereoSignal& mix) {
+  const std::vector<SpectralLine> found =
+      LinesAbove(PowerSpectrum(lines.Mid(), 8192), PowerSpectrum(mix.Mid(), 8192), kRate, 4000.0, 7000.0);
+  const long over =
+      std::count_if(found.begin(), found.end(), [](const SpectralLine& line) { return line.excessDb > 6.0; });
+  std::printf("  %s: %zu lines; the strongest stand", name, found.size());
+  for (size_t i = 0; i < 3 && i < found.size(); ++i)
+    std::printf(" %s dB (%.0f Hz);", Fixed(found[i].excessDb).c_str(), found[i].hz);
+  std::printf(" the median %s dB; %ld over 6 dB\n", Fixed(found[found.size() / 2].excessDb).c_str(), over);
+}
+
+// The fizz: lines at 4-7 kHz above the median of their sixth of an octave, in the whole tune, and
+// of the tonal channels alone against the whole tune around them (the drums' own noise has fixed
+// ripples of its own, each hit being the same sample).
+void PrintFizz(xmp_context context, const StereoSignal& tune) {
+  constexpr int kKick = 5, kHat = 7;
+  const StereoSignal tonal = PlayChannels(
+      context, [](int channel) { return channel < kKick || channel > kHat; }, [](const xmp_frame_info&) {});
+  std::printf("\nfizz, lines at 4-7 kHz above the median of their sixth of an octave in the whole tune:\n");
+  PrintLines("the whole tune", tune, tune);
+  PrintLines("the tonal channels' lines", tonal, tune);
 }
 
 }  // namespace
@@ -192,7 +196,7 @@ void ReportLoaderTune(const std::string& xmPath) {
                 Fixed(loudness.integratedLufs).c_str(), Fixed(loudness.samplePeakDb).c_str(),
                 Fixed(SideToMidDb(solo)).c_str());
   }
-  PrintFizz(tune);
+  PrintFizz(context.handle, tune);
   PrintInstruments(*info.mod);
   PrintSoundingAtBoundaries(context.handle);
   PrintHeldInPatternData(*info.mod);

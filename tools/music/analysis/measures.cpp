@@ -140,6 +140,25 @@ double OctaveSlopeDb(const std::vector<double>& spectrum, double rate, double lo
   return (n * sxy - sx * sy) / (n * sxx - sx * sx);
 }
 
+std::vector<SpectralLine> LinesAbove(const std::vector<double>& lines, const std::vector<double>& surroundings,
+                                     double rate, double lowHz, double highHz) {
+  const double binHz = rate / (2.0 * static_cast<double>(lines.size() - 1));
+  std::vector<SpectralLine> found;
+  for (size_t k = static_cast<size_t>(lowHz / binHz); k < static_cast<size_t>(highHz / binHz); ++k) {
+    bool line = true;
+    for (size_t j = k - 3; j <= k + 3; ++j) line = line && (j == k || lines[j] < lines[k]);
+    if (!line) continue;
+    const double hz = static_cast<double>(k) * binHz;
+    std::vector<double> around(surroundings.begin() + static_cast<long>(hz / std::exp2(1.0 / 6) / binHz),
+                               surroundings.begin() + static_cast<long>(hz * std::exp2(1.0 / 6) / binHz));
+    std::sort(around.begin(), around.end());
+    found.push_back({ToDb(lines[k]) - ToDb(around[around.size() / 2]), hz});
+  }
+  std::sort(found.begin(), found.end(),
+            [](const SpectralLine& a, const SpectralLine& b) { return a.excessDb > b.excessDb; });
+  return found;
+}
+
 struct FrameSpectrum::Plan {
   std::vector<double> frame;
   std::vector<fftw_complex> bins;

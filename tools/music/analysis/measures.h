@@ -38,6 +38,16 @@ double BandPower(const std::vector<double>& spectrum, double rate, double lowHz,
 // of the power of each whole octave band from `lowHz` up.
 double OctaveSlopeDb(const std::vector<double>& spectrum, double rate, double lowHz, double highHz);
 
+// A spectral line: a bin louder than the three on each side, and how far it stands above the
+// median of the surroundings' bins within a sixth of an octave.
+struct SpectralLine {
+  double excessDb, hz;
+};
+// The lines of `lines` between `lowHz` and `highHz` against `surroundings` (two spectra from
+// PowerSpectrum of one size), strongest first.
+std::vector<SpectralLine> LinesAbove(const std::vector<double>& lines, const std::vector<double>& surroundings,
+                                     double rate, double lowHz, double highHz);
+
 // Spectral centroid in Hz.
 double Centroid(const std::vector<double>& spectrum, double rate);
 

@@ -102,9 +102,13 @@ class LoaderTuneInLibxmp : public ::testing::Test {
 
   // One pass through the tune in libxmp; -1 plays every channel.
   StereoSignal Play(int soloChannel) {
+    return PlayChannels([soloChannel](int channel) { return soloChannel < 0 || channel == soloChannel; });
+  }
+
+  template <typename Heard>
+  StereoSignal PlayChannels(Heard heard) {
     xmp_start_player(context_, 44100, 0);
-    for (int channel = 0; channel < 10; ++channel)
-      xmp_channel_mute(context_, channel, soloChannel >= 0 && channel != soloChannel);
+    for (int channel = 0; channel < 10; ++channel) xmp_channel_mute(context_, channel, !heard(channel));
     StereoSignal signal;
     xmp_frame_info frame;
     while (xmp_play_frame(context_) == 0) {
@@ -146,6 +150,17 @@ TEST_F(LoaderTuneInLibxmp, IsMasteredWithTheMelodyOnTop) {
   constexpr int kLead = 0;
   const double lead = IntegratedLufs(Play(kLead));
   for (int tonal : {2, 3, 4, 8, 9}) EXPECT_GT(lead, IntegratedLufs(Play(tonal)) + 1.0) << "channel " << tonal;
+}
+
+// The chip voices' harmonics at 4-7 kHz stay inside the tune's own texture there instead of
+// standing out of it as a fizz.
+TEST_F(LoaderTuneInLibxmp, NoHarmonicStandsOutAt4To7Kilohertz) {
+  constexpr int kKick = 5, kHat = 7;
+  const StereoSignal tonal = PlayChannels([](int channel) { return channel < kKick || channel > kHat; });
+  const std::vector<SpectralLine> lines =
+      LinesAbove(PowerSpectrum(tonal.Mid(), 8192), PowerSpectrum(Play(-1).Mid(), 8192), 44100.0, 4000.0, 7000.0);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_LE(lines.front().excessDb, 6.0) << "at " << lines.front().hz << " Hz";
 }
 
 }  // namespace

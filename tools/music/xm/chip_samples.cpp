@@ -13,10 +13,15 @@ constexpr double kLoopLevel = 24000.0;
 constexpr double kDrumLevel = 32000.0;
 constexpr int kHarmonics = 18;
 constexpr int kBassHarmonics = 48;  // low notes need them: 48 x 55 Hz reaches 2.6 kHz at A1
+// Where the upper harmonics start to roll off, as a second-order low-pass would: the lead and the
+// chords sit high, where a pulse's full series fizzes at 4-7 kHz; the bass low.
+constexpr double kPulseCorner = 3.0, kSawCorner = 8.0;
 
 int16_t ToSample(double value, double level) {
   return static_cast<int16_t>(std::lround(std::fmax(-1.0, std::fmin(1.0, value)) * level));
 }
+
+double RollOff(int harmonic, double corner) { return 1.0 / (1.0 + (harmonic / corner) * (harmonic / corner)); }
 
 template <typename Shape>
 std::vector<int16_t> Cycle(Shape shape) {
@@ -49,12 +54,12 @@ std::vector<int16_t> OneShot(double seconds, Voice voice) {
 
 // Fourier series cut short: the cycles stay bright but alias far less when played high.
 // Neither has a DC term, which would click under the envelopes as the loop repeats.
-std::vector<int16_t> PulseCycle(double duty) {
-  return Cycle([duty](double phase) {
+std::vector<int16_t> PulseCycle(double duty, int harmonics) {
+  return Cycle([duty, harmonics](double phase) {
     double sum = 0.0;
-    for (int k = 1; k <= kHarmonics; ++k) {
-      sum +=
-          Sigma(k, kHarmonics) * std::sin(std::numbers::pi * k * duty) / k * std::cos(kTwoPi * k * (phase - duty / 2));
+    for (int k = 1; k <= harmonics; ++k) {
+      sum += Sigma(k, harmonics) * RollOff(k, kPulseCorner) * std::sin(std::numbers::pi * k * duty) / k *
+             std::cos(kTwoPi * k * (phase - duty / 2));
     }
     return sum;
   });
@@ -63,13 +68,21 @@ std::vector<int16_t> PulseCycle(double duty) {
 std::vector<int16_t> SawCycle() {
   return Cycle([](double phase) {
     double sum = 0.0;
-    for (int k = 1; k <= kBassHarmonics; ++k) sum += Sigma(k, kBassHarmonics) * std::sin(kTwoPi * k * phase) / k;
+    for (int k = 1; k <= kBassHarmonics; ++k)
+      sum += Sigma(k, kBassHarmonics) * RollOff(k, kSawCorner) * std::sin(kTwoPi * k * phase) / k;
     return sum;
   });
 }
 
+// The triangle's odd harmonics, band-limited like the others: the naive shape's run to the 63rd
+// sings on at 4-7 kHz under the counter-melody.
 std::vector<int16_t> TriangleCycle() {
-  return Cycle([](double phase) { return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase; });
+  return Cycle([](double phase) {
+    double sum = 0.0;
+    for (int k = 1; k <= kHarmonics; k += 2)
+      sum += Sigma(k, kHarmonics) * ((k / 2) % 2 ? -1.0 : 1.0) / (k * k) * std::sin(kTwoPi * k * phase);
+    return sum;
+  });
 }
 
 std::vector<int16_t> KickSample() {
@@ -108,7 +121,7 @@ std::vector<int16_t> BellSample() {
   // Two-operator FM at a 3.5 ratio: the inharmonic partials of a small bell, brightest at the strike.
   const double fundamental = kDrumRate / kCycleFrames;
   return OneShot(1.4, [fundamental](double t) {
-    const double index = 0.4 + 2.2 * std::exp(-t / 0.12);
+    const double index = 0.1 + 0.8 * std::exp(-t / 0.06);
     const double modulator = std::sin(kTwoPi * 3.5 * fundamental * t);
     const double attack = std::fmin(1.0, t / 0.002);
     return 0.8 * attack * std::exp(-t / 0.45) * std::sin(kTwoPi * fundamental * t + index * modulator);

@@ -13,7 +13,8 @@ constexpr double kDrumRate = 4 * 8363.0;
 constexpr int kChipRelativeNote = 24;
 constexpr int kChipFinetune = 2;
 
-std::vector<int16_t> PulseCycle(double duty);
+// `harmonics`: how many of the series it keeps; the higher a voice plays, the fewer it needs.
+std::vector<int16_t> PulseCycle(double duty, int harmonics);
 std::vector<int16_t> SawCycle();
 std::vector<int16_t> TriangleCycle();
 std::vector<int16_t> KickSample();

@@ -115,7 +115,7 @@ void WriteBass(XmPattern& pattern, const Progression& chords, bool halfTime) {
     const int root = chords[bar].root;
     for (int step = 0; step < kRowsPerBar; step += halfTime ? 4 : 2) {
       const bool up = !halfTime && (step / 2) % 2 == 1;
-      Set(pattern, bar * kRowsPerBar + step, kBass, root + (up ? 12 : 0), kSaw, up ? 40 : 52);
+      Set(pattern, bar * kRowsPerBar + step, kBass, root + (up ? 12 : 0), kSaw, up ? 37 : 48);
     }
   }
 }
@@ -272,8 +272,8 @@ std::vector<XmInstrument> Instruments() {
   // instrument sits where its channel does, in the wide stereo of the trackers; the lead, the
   // echo and the sparkle move theirs with 8xx.
   return {
-      Looped("pulse lead", PulseCycle(0.25), {{{0, 64}, {6, 50}, {40, 40}, {160, 30}}, 3}, 4096, kCentre),
-      Looped("square chords", PulseCycle(0.5), {{{0, 52}, {10, 38}, {40, 26}, {120, 18}}, -1}, 4096, 0xC0),
+      Looped("pulse lead", PulseCycle(0.25, 6), {{{0, 64}, {6, 50}, {40, 40}, {160, 30}}, 3}, 4096, kCentre),
+      Looped("square chords", PulseCycle(0.5, 9), {{{0, 52}, {10, 38}, {40, 26}, {120, 18}}, -1}, 4096, 0xC0),
       Looped("saw bass", SawCycle(), {{{0, 64}, {6, 44}, {20, 36}}, 2}, 4096, kCentre),
       Looped("triangle", TriangleCycle(), {{{0, 60}, {12, 52}, {80, 42}}, 2}, 4096, 0x48),
       OneShot("kick", KickSample(), 0, kCentre),
