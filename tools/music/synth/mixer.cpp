@@ -69,7 +69,7 @@ struct Channel {
 constexpr Channel kDrums{0.75, 0.0, 0.0, 0.0};
 constexpr Channel kPercussion{0.65, 0.0, 0.22, 0.0};
 constexpr Channel kEffects{1.0, 0.0, 0.4, 0.0};
-constexpr Channel kBass{1.4, 0.0, 0.0, 1.0};
+constexpr Channel kBass{1.55, 0.0, 0.0, 1.0};
 constexpr Channel kPads{1.35, 0.0, 0.5, 0.5};
 constexpr Channel kPlucks{1.5, 0.45, 0.25, 0.35};
 constexpr Channel kLeads{2.8, 0.3, 0.3, 0.2};

@@ -8,9 +8,9 @@
 #include "tools/music/synth/stereo_buffer.h"
 
 struct MixSettings {
-  double masterGain = 1.05;
-  double bandCeiling = 0.6;  // everything but the kick, where the score asks: 2.6 dB under the kick's peaks
-  double ceiling = 0.8;      // true peak, -1.9 dBTP: the MP3 encoder overshoots by about 0.6 dB
+  double masterGain = 1.1;
+  double bandCeiling = 0.58;  // everything but the kick, where the score asks: 2.6 dB under the kick's peaks
+  double ceiling = 0.78;      // true peak, -2.2 dBTP: the MP3 encoder overshoots by up to 0.9 dB
 };
 
 StereoBuffer RenderMainMusic(const Score& score, const MixSettings& settings = {});

@@ -91,10 +91,11 @@ class Composer {
   }
 
   // Beats 28-40: tension on F, G and E with the low end gone: bright pads, open hats, a thin
-  // sixteenth line that climbs and opens, a riser, and a snare roll into the drop.
+  // sixteenth line that climbs and opens, a riser, and a snare roll that stops a sixteenth short
+  // of the drop.
   void Figure() {
     score_.crashes.push_back(Hit(28.0, 0.45));
-    score_.risers.push_back(Tone(28.0, 12.0, 40, 0.22, 0.0));
+    score_.risers.push_back(Tone(28.0, 12.0 - kSixteenth, 40, 0.22, 0.0));
     for (int bar = 7; bar < 10; ++bar) {
       const double progress = (bar - 7) / 2.0;
       Pad(bar, 4.0, 0.5, Ramp(0.7, 0.9, progress));
@@ -109,7 +110,7 @@ class Composer {
         score_.openHats.push_back(Hit(at + 0.5 + kSwing, 0.4, -0.2));
       }
     }
-    SnareRoll(38.0, 40.0, 0.25, 0.9);
+    SnareRoll(38.0, 40.0 - kSixteenth, 0.25, 0.9);  // a breath before the drop
   }
 
   // Beats 40-128: the groove on Am-F-C-G, and the hook at once. Kick on every beat, claps on 2
@@ -167,9 +168,9 @@ class Composer {
 
   // Beats 128-184 on Dm-Am-F-E: the breakdown and the climax. Four bars of pads, a sparse
   // arpeggio and the song sung softly, without kick or bass; the held bass and a light beat
-  // come back at 144, the kick at 152 under a riser; at 160 the full groove returns with the song
-  // doubled an octave up on a glassy bell and a ride on the off-beats: the loudest part of the
-  // piece.
+  // come back at 144; at 152 the bass leaves the hats and a riser to climb alone; at 160 the kick,
+  // the bass and the full groove return with the song doubled an octave up on a glassy bell and a
+  // ride on the off-beats: the loudest part of the piece.
   void Greetings() {
     score_.crashes.push_back(Hit(128.0, 0.5));
     for (int bar = 32; bar < 46; ++bar) {
@@ -183,8 +184,8 @@ class Composer {
       } else if (bar < 40) {
         Pad(bar, 4.0, 0.55, Ramp(0.5, 0.7, (bar - 36) / 3.0));
         Arpeggio(bar, 0.4, 0.45, 2, inPhrase == 3 ? 3 : 1);
-        LightDrumBar(bar, inPhrase, bar >= 38, bar >= 39);
-        HeldBass(bar, inPhrase);
+        LightDrumBar(bar, inPhrase, false, bar >= 38);
+        if (bar < 38) HeldBass(bar, inPhrase);
       } else {
         Pad(bar, 4.0, 0.8, 0.55);
         Arpeggio(bar, 0.6, 0.5, 1, inPhrase == 3 ? 3 : 2);
