@@ -32,6 +32,12 @@ foreach(line ${_lines})
   math(EXPR _index "${_index} + 1")
 endforeach()
 
+if(EMSCRIPTEN)
+  # In a browser the resources are one data file the page loads beside the program.
+  include(${CMAKE_SOURCE_DIR}/cmake/web_resources.cmake)
+  return()
+endif()
+
 if(WIN32)
   # The names are UTF-8 ("PNG_DÖRREN"); windres reads the script as such (the toolchain file
   # gives it -c 65001) and stores them as UTF-16, the way the backend looks them up.

@@ -9,8 +9,6 @@
 
 namespace {
 
-std::string g_failure;
-
 constexpr unsigned kPositionAttribute = 0, kColourAttribute = 1, kTexCoordAttribute = 2;
 // Draws this many vertices at the latest, so the buffer handed over stays moderate.
 constexpr std::size_t kMostBatchedVertices = 1 << 16;
@@ -52,7 +50,7 @@ void main() {
 }
 )";
 
-GLuint Compile(const GlesFunctions& gles, unsigned type, const char* source) {
+GLuint Compile(const GlesFunctions& gles, unsigned type, const char* source, std::string* failure) {
   const GLuint shader = gles.CreateShader(type);
   gles.ShaderSource(shader, 1, &source, nullptr);
   gles.CompileShader(shader);
@@ -61,16 +59,16 @@ GLuint Compile(const GlesFunctions& gles, unsigned type, const char* source) {
   if (!compiled) {
     char log[512] = {};
     gles.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-    g_failure = std::string("the layer's shader does not compile: ") + log;
+    *failure = std::string("the layer's shader does not compile: ") + log;
     gles.DeleteShader(shader);
     return 0;
   }
   return shader;
 }
 
-GLuint BuildProgram(const GlesFunctions& gles) {
-  const GLuint vertex = Compile(gles, kGlesVertexShader, kVertexShader);
-  const GLuint fragment = vertex ? Compile(gles, kGlesFragmentShader, kFragmentShader) : 0;
+GLuint BuildProgram(const GlesFunctions& gles, std::string* failure) {
+  const GLuint vertex = Compile(gles, kGlesVertexShader, kVertexShader, failure);
+  const GLuint fragment = vertex ? Compile(gles, kGlesFragmentShader, kFragmentShader, failure) : 0;
   if (!fragment) {
     if (vertex) gles.DeleteShader(vertex);
     return 0;
@@ -87,7 +85,7 @@ GLuint BuildProgram(const GlesFunctions& gles) {
   GLint linked = 0;
   gles.GetProgramiv(program, kGlesLinkStatus, &linked);
   if (!linked) {
-    g_failure = "the layer's program does not link";
+    *failure = "the layer's program does not link";
     gles.DeleteProgram(program);
     return 0;
   }
@@ -193,7 +191,7 @@ void BindCurrentTexture() {
 
 }  // namespace web_gl
 
-const char* StartFixedFunctionLayer(const GlesFunctions& gles, int width, int height) {
+std::string StartFixedFunctionLayer(const GlesFunctions& gles, int width, int height) {
   web_gl::Layer& layer = web_gl::TheLayer();
   layer = web_gl::Layer{};
   layer.Gles = gles;
@@ -201,8 +199,9 @@ const char* StartFixedFunctionLayer(const GlesFunctions& gles, int width, int he
   layer.Projection.push_back(web_gl::IdentityMatrix());
   layer.Textures[0] = {};
   layer.State.Viewport = layer.State.ScissorBox = {0, 0, width, height};
-  layer.Program = BuildProgram(gles);
-  if (layer.Program == 0) return g_failure.c_str();
+  std::string failure;
+  layer.Program = BuildProgram(gles, &failure);
+  if (layer.Program == 0) return failure;
   gles.UseProgram(layer.Program);
   gles.Uniform1i(gles.GetUniformLocation(layer.Program, "picture"), 0);
   layer.EnvironmentUniform = gles.GetUniformLocation(layer.Program, "environment");
@@ -219,7 +218,7 @@ const char* StartFixedFunctionLayer(const GlesFunctions& gles, int width, int he
   for (unsigned attribute : {kPositionAttribute, kColourAttribute, kTexCoordAttribute})
     gles.EnableVertexAttribArray(attribute);
   layer.Started = true;
-  return nullptr;
+  return {};
 }
 
 void StopFixedFunctionLayer() {

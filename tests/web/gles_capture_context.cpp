@@ -3,6 +3,7 @@
 // on it, so the show's OpenGL 1.1 calls go through the layer instead of Mesa's OpenGL.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/web/web_gl.h"
 #include "platform/web/web_gles_functions.h"
@@ -16,11 +17,12 @@ constexpr int kSurface = 2048;
 struct LayerOnMesa {
   LayerOnMesa() : Context(EglContext::Api::Gles2, kSurface, kSurface) {
     GlesFunctions gles{};
-    const char* failure = Context.Failure().empty() ? nullptr : Context.Failure().c_str();
-    if (failure == nullptr) failure = LoadGlesFunctions(&gles, EglContext::Lookup);
-    if (failure == nullptr) failure = StartFixedFunctionLayer(gles, kSurface, kSurface);
-    if (failure != nullptr) {
-      std::fprintf(stderr, "trov-capture-layer: %s\n", failure);
+    std::string failure = Context.Failure();
+    if (const char* missing = LoadGlesFunctions(&gles, EglContext::Lookup); failure.empty() && missing)
+      failure = std::string("no ") + missing;
+    if (failure.empty()) failure = StartFixedFunctionLayer(gles, kSurface, kSurface);
+    if (!failure.empty()) {
+      std::fprintf(stderr, "trov-capture-layer: %s\n", failure.c_str());
       std::exit(1);
     }
   }

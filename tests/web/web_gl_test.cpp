@@ -65,8 +65,7 @@ class WebGlLayer : public ::testing::Test {
     ASSERT_EQ(context_->Failure(), "");
     GlesFunctions gles{};
     ASSERT_EQ(LoadGlesFunctions(&gles, EglContext::Lookup), nullptr);
-    const char* failure = StartFixedFunctionLayer(gles, kSurface, kSurface);
-    ASSERT_EQ(failure, nullptr) << failure;
+    ASSERT_EQ(StartFixedFunctionLayer(gles, kSurface, kSurface), "");
     references_ = std::filesystem::temp_directory_path() / ("gl11_reference." + std::to_string(getpid()));
     std::filesystem::create_directories(references_);
     const std::string command = std::string(TROV_GL11_REFERENCE) + " " + references_.string();
