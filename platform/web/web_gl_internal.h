@@ -51,8 +51,9 @@ struct TextureObject {
 // How a batch's fragments are coloured.
 enum class TextureEnvironment : int { None = 0, Modulate = 1, ReplaceRgb = 2, ReplaceRgba = 3 };
 
-// Everything a batch of triangles is drawn with besides its vertices.
+// Everything a batch is drawn with besides its vertices.
 struct DrawState {
+  float PointSize = 0;  // the batch holds points of this size, or triangles when 0
   TextureEnvironment Environment = TextureEnvironment::None;
   GLuint Texture = 0;
   bool Blend = false;
@@ -104,7 +105,8 @@ struct Layer {
 
   // The OpenGL ES objects and the state last set on them.
   GLuint Program = 0, Buffer = 0;
-  GLint EnvironmentUniform = -1;
+  GLint EnvironmentUniform = -1, PointSizeUniform = -1;
+  float LargestPoint = 1;  // the largest point OpenGL ES draws
   DrawState Applied;
   bool AppliedValid = false;
 };
@@ -117,8 +119,9 @@ void RecordError(GLenum error);
 void Apply(const DrawState& state);
 // Draws the batched triangles, if any.
 void FlushBatch();
-// Appends triangles drawn with the current state, drawing the batch first when its state differs.
-void AppendTriangles(const ClipVertex* vertices, std::size_t count);
+// Readies the batch for triangles (or, with a size, points) drawn with the current state, drawing
+// what it holds first when that was drawn with another; the vertices then go into Batch.
+void PrepareBatch(float pointSize = 0);
 // The draw state the current OpenGL state gives.
 DrawState CurrentDrawState();
 // Binds the layer's current texture on OpenGL ES, for an upload or a copy.

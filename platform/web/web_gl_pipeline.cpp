@@ -17,10 +17,12 @@ constexpr const char* kVertexShader = R"(
 attribute vec4 position;
 attribute vec4 colour;
 attribute vec2 texCoord;
+uniform float pointSize;
 varying vec4 vColour;
 varying vec2 vTexCoord;
 void main() {
   gl_Position = position;
+  gl_PointSize = pointSize;
   vColour = colour;
   vTexCoord = texCoord;
 }
@@ -109,6 +111,8 @@ void Apply(const DrawState& want) {
   const bool all = !layer.AppliedValid;
   if (all || want.Environment != have.Environment)
     gles.Uniform1i(layer.EnvironmentUniform, static_cast<int>(want.Environment));
+  if (want.PointSize > 0 && (all || want.PointSize != have.PointSize))
+    gles.Uniform1f(layer.PointSizeUniform, want.PointSize);
   if (all || want.Texture != have.Texture) gles.BindTexture(GL_TEXTURE_2D, want.Texture);
   if (all || want.Blend != have.Blend) SetCapability(gles, GL_BLEND, want.Blend);
   if (all || want.BlendSource != have.BlendSource || want.BlendDestination != have.BlendDestination)
@@ -158,14 +162,14 @@ DrawState CurrentDrawState() {
   return draw;
 }
 
-void AppendTriangles(const ClipVertex* vertices, std::size_t count) {
+void PrepareBatch(float pointSize) {
   Layer& layer = TheLayer();
-  const DrawState state = CurrentDrawState();
+  DrawState state = CurrentDrawState();
+  state.PointSize = pointSize;
   if (!layer.Batch.empty() && (!(state == layer.BatchState) || layer.Batch.size() >= kMostBatchedVertices)) {
     FlushBatch();
   }
   layer.BatchState = state;
-  layer.Batch.insert(layer.Batch.end(), vertices, vertices + count);
 }
 
 void FlushBatch() {
@@ -176,7 +180,8 @@ void FlushBatch() {
     const GlesFunctions& gles = layer.Gles;
     gles.BufferData(kGlesArrayBuffer, static_cast<std::ptrdiff_t>(layer.Batch.size() * sizeof(ClipVertex)),
                     layer.Batch.data(), kGlesStreamDraw);
-    gles.DrawArrays(GL_TRIANGLES, 0, static_cast<int>(layer.Batch.size()));
+    const GLenum mode = layer.BatchState.PointSize > 0 ? GL_POINTS : GL_TRIANGLES;
+    gles.DrawArrays(mode, 0, static_cast<int>(layer.Batch.size()));
   }
   layer.Batch.clear();
 }
@@ -205,6 +210,10 @@ std::string StartFixedFunctionLayer(const GlesFunctions& gles, int width, int he
   gles.UseProgram(layer.Program);
   gles.Uniform1i(gles.GetUniformLocation(layer.Program, "picture"), 0);
   layer.EnvironmentUniform = gles.GetUniformLocation(layer.Program, "environment");
+  layer.PointSizeUniform = gles.GetUniformLocation(layer.Program, "pointSize");
+  float pointSizes[2] = {1, 1};
+  gles.GetFloatv(kGlesAliasedPointSizeRange, pointSizes);
+  layer.LargestPoint = pointSizes[1];
   gles.ActiveTexture(kGlesTexture0);
   gles.GenBuffers(1, &layer.Buffer);
   gles.BindBuffer(kGlesArrayBuffer, layer.Buffer);

@@ -37,8 +37,10 @@ ClipVertex Mix(const ClipVertex& a, const ClipVertex& b, float t) {
 
 void Triangle(ClipVertex a, ClipVertex b, ClipVertex c, const Colour* flat) {
   if (flat) a.VertexColour = b.VertexColour = c.VertexColour = *flat;
-  const ClipVertex triangle[] = {a, b, c};
-  web_gl::AppendTriangles(triangle, 3);
+  std::vector<ClipVertex>& batch = web_gl::TheLayer().Batch;
+  batch.push_back(a);
+  batch.push_back(b);
+  batch.push_back(c);
 }
 
 // Window coordinates to normalised device coordinates, for the corners of points and lines.
@@ -69,13 +71,18 @@ float AliasedSize(float size) { return std::max(std::round(size), 1.0f); }
 
 // An aliased point: a square of its size, dropped whole when its centre is clipped. The square of
 // an odd size is centred on the centre of the pixel the point is in, of an even size on the pixel
-// corner nearest the point, so it covers exactly size by size pixels.
-void Point(const ClipVertex& v, const Window& window, float size) {
+// corner nearest the point, so it covers exactly size by size pixels. Drawn as a point of OpenGL
+// ES where it draws that size (one vertex instead of six), else as two triangles.
+void Point(const ClipVertex& v, const Window& window, float size, bool native) {
   if (!Inside(v)) return;
   size = AliasedSize(size);
   const bool odd = std::fmod(size, 2.0f) == 1;
   auto centre = [odd](float at) { return odd ? std::floor(at) + 0.5f : std::floor(at + 0.5f); };
   const float x = centre(window.ToWindowX(v)), y = centre(window.ToWindowY(v)), half = size / 2;
+  if (native) {
+    web_gl::TheLayer().Batch.push_back(window.Corner(v, x, y));
+    return;
+  }
   const ClipVertex a = window.Corner(v, x - half, y - half), b = window.Corner(v, x + half, y - half);
   const ClipVertex c = window.Corner(v, x + half, y + half), d = window.Corner(v, x - half, y + half);
   Triangle(a, b, c, nullptr);
@@ -139,14 +146,14 @@ void Line(ClipVertex a, ClipVertex b, const Window& window, float width, const C
   Triangle(p, r, s, nullptr);
 }
 
-void EmitPrimitive(GLenum mode, const std::vector<ClipVertex>& v, const web_gl::AttribState& state) {
+void EmitPrimitive(GLenum mode, const std::vector<ClipVertex>& v, const web_gl::AttribState& state, bool native) {
   const bool flat = state.ShadeModel == GL_FLAT;
   auto colourOf = [&](std::size_t i) { return flat ? &v[i].VertexColour : nullptr; };
   const Window window = Window::Of(state.Viewport);
   const std::size_t n = v.size();
   switch (mode) {
     case GL_POINTS:
-      for (const ClipVertex& vertex : v) Point(vertex, window, state.PointSize);
+      for (const ClipVertex& vertex : v) Point(vertex, window, state.PointSize, native);
       break;
     case GL_LINES:
       for (std::size_t i = 0; i + 1 < n; i += 2) Line(v[i], v[i + 1], window, state.LineWidth, colourOf(i + 1));
@@ -213,7 +220,10 @@ void glEnd() {
   const web_gl::Matrix mvp = web_gl::Multiply(layer.Projection.back(), layer.ModelView.back());
   layer.Transformed.clear();
   for (const InputVertex& vertex : layer.Primitive) layer.Transformed.push_back(Transform(mvp, vertex));
-  EmitPrimitive(layer.PrimitiveMode, layer.Transformed, layer.State);
+  const float pointSize = AliasedSize(layer.State.PointSize);
+  const bool nativePoints = layer.PrimitiveMode == GL_POINTS && pointSize <= layer.LargestPoint;
+  web_gl::PrepareBatch(nativePoints ? pointSize : 0);
+  EmitPrimitive(layer.PrimitiveMode, layer.Transformed, layer.State, nativePoints);
 }
 
 void glVertex2f(GLfloat x, GLfloat y) { Vertex(x, y, 0); }

@@ -37,6 +37,7 @@ const char* LoadGlesFunctions(GlesFunctions* functions, void* (*lookup)(const ch
   load(functions->GenBuffers, "glGenBuffers");
   load(functions->GenTextures, "glGenTextures");
   load(functions->GetError, "glGetError");
+  load(functions->GetFloatv, "glGetFloatv");
   load(functions->GetProgramiv, "glGetProgramiv");
   load(functions->GetShaderInfoLog, "glGetShaderInfoLog");
   load(functions->GetShaderiv, "glGetShaderiv");
@@ -49,6 +50,7 @@ const char* LoadGlesFunctions(GlesFunctions* functions, void* (*lookup)(const ch
   load(functions->ShaderSource, "glShaderSource");
   load(functions->TexImage2D, "glTexImage2D");
   load(functions->TexParameteri, "glTexParameteri");
+  load(functions->Uniform1f, "glUniform1f");
   load(functions->Uniform1i, "glUniform1i");
   load(functions->UseProgram, "glUseProgram");
   load(functions->VertexAttribPointer, "glVertexAttribPointer");

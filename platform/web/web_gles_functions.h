@@ -14,6 +14,7 @@ constexpr unsigned kGlesCompileStatus = 0x8B81;
 constexpr unsigned kGlesLinkStatus = 0x8B82;
 constexpr unsigned kGlesTexture0 = 0x84C0;
 constexpr unsigned kGlesClampToEdge = 0x812F;
+constexpr unsigned kGlesAliasedPointSizeRange = 0x846D;
 
 struct GlesFunctions {
   void (*ActiveTexture)(unsigned texture);
@@ -44,6 +45,7 @@ struct GlesFunctions {
   void (*GenBuffers)(int count, unsigned* buffers);
   void (*GenTextures)(int count, unsigned* textures);
   unsigned (*GetError)();
+  void (*GetFloatv)(unsigned name, float* values);
   void (*GetProgramiv)(unsigned program, unsigned name, int* value);
   void (*GetShaderInfoLog)(unsigned shader, int size, int* length, char* log);
   void (*GetShaderiv)(unsigned shader, unsigned name, int* value);
@@ -57,6 +59,7 @@ struct GlesFunctions {
   void (*TexImage2D)(unsigned target, int level, int internalFormat, int width, int height, int border, unsigned format,
                      unsigned type, const void* pixels);
   void (*TexParameteri)(unsigned target, unsigned name, int value);
+  void (*Uniform1f)(int location, float value);
   void (*Uniform1i)(int location, int value);
   void (*UseProgram)(unsigned program);
   void (*VertexAttribPointer)(unsigned index, int size, unsigned type, unsigned char normalized, int stride,

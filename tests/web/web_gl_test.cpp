@@ -190,3 +190,39 @@ TEST_F(WebGlLayer, RefusesWhatOpenGlRefuses) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::uint8_t> ReadPng(const std::string& path, int* width, int* height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  *width = static_cast<int>(image.width);
+  *height = static_cast<int>(image.height);
+  return pixels;
+}
+
+// The contact sheet of the whole show (24 moments, every scene) drawn by trov-capture through
+// Mesa's OpenGL and through the layer: the same frames, up to a pixel here and there.
+TEST(WebGlLayerShow, ContactSheetMatchesMesa) {
+  const std::string mesa = "sheet.mesa.png", layer = "sheet.layer.png";
+  for (const auto& [tool, out] : {std::pair{TROV_CAPTURE, mesa}, std::pair{TROV_CAPTURE_LAYER, layer}}) {
+    const std::string command = std::string(tool) + " --sheet " + out + " --size 200x150 --fps 15 > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  int width = 0, height = 0, layerWidth = 0, layerHeight = 0;
+  const auto reference = ReadPng(mesa, &width, &height);
+  const auto drawn = ReadPng(layer, &layerWidth, &layerHeight);
+  ASSERT_FALSE(reference.empty());
+  ASSERT_EQ(std::make_pair(width, height), std::make_pair(layerWidth, layerHeight));
+  const Difference d = Compare(reference, drawn);
+  std::printf("contact sheet: mean %.3f levels, %.3f%% of pixels off by more than %d\n", d.Mean, 100 * d.ShareOff,
+              kFar);
+  EXPECT_LT(d.Mean, 0.1);
+  EXPECT_LE(d.ShareOff, 0.001);
+}
+
+}  // namespace

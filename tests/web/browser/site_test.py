@@ -2,7 +2,7 @@
 the form is there, "Demo!" starts the program, whose frames change and whose sound runs or falls
 back to silence, Escape or leaving full screen ends it, and what goes wrong is said in the page.
 
-SITE names the built site folder (build/web/probe-site).
+SITE names the built site folder (build/web/site).
 """
 import os
 import pathlib
