@@ -155,10 +155,21 @@
     });
   });
 
-  $("die").addEventListener("click", () => {
+  function die() {
     form.hidden = true;
     farewell.hidden = false;
     setState("left");
+  }
+  $("die").addEventListener("click", die);
+
+  // As in the desktop dialog: Enter is "Demo!" (but on "Die"), Escape is "Die".
+  form.addEventListener("keydown", (event) => {
+    if (event.key === "Enter" && event.target.id !== "die") {
+      event.preventDefault();
+      if (!demo.disabled) form.requestSubmit(demo);
+    } else if (event.key === "Escape") {
+      die();
+    }
   });
 
   // Leaving full screen (the browser does on Escape, and keeps that key) ends the show as Escape does.

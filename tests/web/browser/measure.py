@@ -80,8 +80,10 @@ def main():
         page.wait_for(f"measured.calls.length >= {frames + 60}", timeout=600, interval=0.5)
         calls = page.evaluate("measured.calls")[60:]
         stamps = page.evaluate("measured.frames")[60:]
-        renderer = page.evaluate("(() => { const g = canvas.getContext('webgl2') || canvas.getContext('webgl');"
-                                 " return g ? g.getParameter(g.RENDERER) : 'none'; })()")
+        renderer = page.evaluate(
+            "(() => { const g = canvas.getContext('webgl2') || canvas.getContext('webgl');"
+            " const info = g.getExtension('WEBGL_debug_renderer_info');"
+            " return `${g.getParameter(g.VERSION)}, ${g.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : g.RENDERER)}`; })()")
     server.shutdown()
     server.server_close()
     intervals = [b - a for a, b in zip(stamps, stamps[1:])]

@@ -39,12 +39,16 @@ class Site(unittest.TestCase):
         page.open(self.server.url)
         return page
 
-    def start(self, page, windowed=True, size="640x480"):
+    def start(self, page, windowed=True, size="640x480", by_enter=False):
         page.wait_for(READY)
         page.evaluate(f"document.getElementById('resolution').value = '{size}'")
         if windowed:
             page.click("#windowed")
-        page.click("#demo")
+        if by_enter:
+            page.evaluate("document.getElementById('resolution').focus()")
+            page.press("Enter", "Enter", 13)
+        else:
+            page.click("#demo")
         page.wait_for(RUNNING)
 
     def canvas(self, page):
@@ -100,20 +104,22 @@ class Site(unittest.TestCase):
         self.assertFalse(page.evaluate("trovProgram.trovAudioFrames"))
         self.assertEqual(page.console_errors(), [])
 
-    def test_leaving_full_screen_ends_the_program(self):
+    def test_enter_starts_full_screen_and_leaving_it_ends_the_program(self):
         page = self.open()
-        self.start(page, windowed=False)
+        self.start(page, windowed=False, by_enter=True)
         page.wait_for("document.fullscreenElement === canvas")
         page.evaluate("document.exitFullscreen()")
         page.wait_for(READY)
         self.assertEqual(page.console_errors(), [])
 
-    def test_die_leaves_the_page(self):
-        page = self.open()
-        page.wait_for(READY)
-        page.click("#die")
-        page.wait_for("document.body.dataset.state === 'left'")
-        self.assertTrue(page.evaluate("document.getElementById('setup').hidden && !farewell.hidden"))
+    def test_die_or_escape_leaves_the_page(self):
+        for leave in (lambda page: page.click("#die"), lambda page: page.press("Escape", "Escape", 27)):
+            page = self.open()
+            page.wait_for(READY)
+            page.evaluate("document.getElementById('resolution').focus()")
+            leave(page)
+            page.wait_for("document.body.dataset.state === 'left'")
+            self.assertTrue(page.evaluate("document.getElementById('setup').hidden && !farewell.hidden"))
 
     def test_a_missing_data_file_is_said_in_the_page(self):
         page = self.browser.page()

@@ -1,0 +1,26 @@
+# The fixed-function layer defines every OpenGL and GLU entry point the recording OpenGL of the
+# unit tests defines, which are the ones the show calls: a call the show starts to make must
+# find the web build ready for it.
+#   cmake -DRECORDING=tests/support/recording_gl.cpp -DNM=nm -DLAYER=<the layer's library> -P entry_points.cmake
+file(STRINGS ${RECORDING} lines REGEX "^[A-Za-z][^(]*[ *](glu?[A-Z][A-Za-z0-9]*)\\(")
+set(wanted "")
+foreach(line ${lines})
+  string(REGEX MATCH "[ *](glu?[A-Z][A-Za-z0-9]*)\\(" _ "${line}")
+  list(APPEND wanted ${CMAKE_MATCH_1})
+endforeach()
+list(LENGTH wanted count)
+if(count LESS 40)
+  message(FATAL_ERROR "Only ${count} entry points read from ${RECORDING}: has its layout changed?")
+endif()
+execute_process(COMMAND ${NM} --defined-only --extern-only ${LAYER} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+set(missing "")
+foreach(name ${wanted})
+  if(NOT symbols MATCHES " T ${name}\n")
+    list(APPEND missing ${name})
+  endif()
+endforeach()
+if(missing)
+  list(JOIN missing ", " missing)
+  message(FATAL_ERROR "The recording OpenGL has entry points the fixed-function layer lacks: ${missing}")
+endif()
+message(STATUS "All ${count} entry points of the recording OpenGL are in the layer.")
