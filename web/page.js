@@ -78,6 +78,7 @@
     program = module;
     window.trovProgram = module;  // for a look from the console, and for the browser tests
     progress.value = 1;
+    progress.hidden = true;
     status.textContent = "";
     demo.disabled = false;
     setState("ready");
