@@ -64,9 +64,15 @@ class Site(unittest.TestCase):
                       if first.rgb(x, y) != second.rgb(x, y))
         self.assertGreater(changed, 50, "the picture did not change in half a second")
 
-    def test_page_loads_with_its_form_and_no_error(self):
-        page = self.open()
+    def test_page_loads_with_its_form_and_no_error_from_its_own_host_alone(self):
+        page = self.browser.page()
+        page.call("Network.enable")
+        page.open(self.server.url)
         page.wait_for(READY)
+        page.pump()
+        asked = [e["params"]["request"]["url"] for e in page.events if e["method"] == "Network.requestWillBeSent"]
+        self.assertIn(self.server.url + "trov.data", asked)
+        self.assertEqual([url for url in asked if not url.startswith(self.server.url)], [])
         self.assertEqual(page.evaluate("document.getElementById('progress').value"), 1)
         self.assertEqual(page.evaluate("document.querySelector('#setup img').naturalWidth"), 625)
         sizes = page.evaluate("[...document.getElementById('resolution').options].map(o => o.text)")
