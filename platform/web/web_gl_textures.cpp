@@ -121,7 +121,9 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
   if (hasAlpha < 0 || level < 0 || width < 0 || height < 0 || border != 0) return web_gl::RecordError(GL_INVALID_VALUE);
   if ((hasAlpha == 1) != (format == GL_RGBA)) return web_gl::RecordError(GL_INVALID_OPERATION);
   web_gl::Layer& layer = TheLayer();
-  if (layer.State.BoundTexture == 0 || !layer.Started) return;
+  // The default texture holds no image here (the show draws with textures it made).
+  if (layer.State.BoundTexture == 0) return web_gl::RecordError(GL_INVALID_OPERATION);
+  if (!layer.Started) return;
   web_gl::FlushBatch();
   web_gl::BindCurrentTexture();
   layer.Gles.PixelStorei(GL_UNPACK_ALIGNMENT, layer.UnpackAlignment);
@@ -137,7 +139,8 @@ void glCopyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffse
   if (Refused()) return;
   if (target != GL_TEXTURE_2D) return web_gl::RecordError(GL_INVALID_ENUM);
   web_gl::Layer& layer = TheLayer();
-  if (layer.State.BoundTexture == 0 || !layer.Started) return;
+  if (layer.State.BoundTexture == 0) return web_gl::RecordError(GL_INVALID_OPERATION);
+  if (!layer.Started) return;
   web_gl::FlushBatch();
   web_gl::BindCurrentTexture();
   layer.Gles.CopyTexSubImage2D(GL_TEXTURE_2D, level, xOffset, yOffset, x, y, width, height);

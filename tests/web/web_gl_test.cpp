@@ -176,6 +176,12 @@ const Refusal kRefusals[] = {
      },
      GL_INVALID_OPERATION},
     {"a viewport of negative width", [] { glViewport(0, 0, -1, 4); }, GL_INVALID_VALUE},
+    {"an image for the default texture",
+     [] {
+       glBindTexture(GL_TEXTURE_2D, 0);
+       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+     },
+     GL_INVALID_OPERATION},
 };
 
 // The first error is kept until read, as OpenGL keeps it, and reading clears it.
