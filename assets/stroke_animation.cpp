@@ -1,5 +1,6 @@
 #include "assets/stroke_animation.h"
 
+#include "platform/little_endian.h"
 #include "platform/resources.h"
 
 void MemoryStream::Seek(std::uint32_t position) {
@@ -10,6 +11,12 @@ void MemoryStream::Seek(std::uint32_t position) {
 std::uint32_t MemoryStream::ReadWord() {
   if (bytes_.size() - position_ < 4) throw StrokeDataError("stroke animation: data ends inside a word or frame");
   return NextWord();
+}
+
+std::uint32_t MemoryStream::NextWord() {
+  const std::uint32_t word = ReadLE32(bytes_.data() + position_);
+  position_ += 4;
+  return word;
 }
 
 const std::vector<PointJitter>* Randomizer::OffsetsOf(std::int32_t frame) const {

@@ -35,11 +35,7 @@ class MemoryStream {
   // Reads one little-endian word; throws StrokeDataError when fewer than 4 bytes remain.
   std::uint32_t ReadWord();
   // Unchecked read for the renderer, which only walks indexed frames.
-  std::uint32_t NextWord() {
-    const std::uint8_t* p = bytes_.data() + position_;
-    position_ += 4;
-    return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
-  }
+  std::uint32_t NextWord();
 
  private:
   std::vector<std::uint8_t> owned_;

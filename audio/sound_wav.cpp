@@ -8,6 +8,7 @@
 
 #include "audio/resampler.h"
 #include "audio/sound_source.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -25,11 +26,6 @@ struct WavFormat {
   std::span<const std::uint8_t> samples;
 };
 
-std::uint32_t ReadU32(const std::uint8_t* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-
 // Walks the chunks for "fmt " and "data"; a data chunk cut short by the end of the bytes keeps
 // what is there.
 std::optional<WavFormat> ParseWav(std::span<const std::uint8_t> bytes) {
@@ -40,10 +36,10 @@ std::optional<WavFormat> ParseWav(std::span<const std::uint8_t> bytes) {
   std::size_t offset = 12;
   while (offset + 8 <= bytes.size()) {
     const std::uint8_t* chunk = bytes.data() + offset;
-    const std::size_t size = std::min<std::size_t>(ReadU32(chunk + 4), bytes.size() - offset - 8);
+    const std::size_t size = std::min<std::size_t>(ReadLE32(chunk + 4), bytes.size() - offset - 8);
     if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
-      if (ReadU16(chunk + 8) != 1) return std::nullopt;  // PCM only
-      format = WavFormat{ReadU16(chunk + 10), ReadU32(chunk + 12), ReadU16(chunk + 22), {}};
+      if (ReadLE16(chunk + 8) != 1) return std::nullopt;  // PCM only
+      format = WavFormat{ReadLE16(chunk + 10), ReadLE32(chunk + 12), ReadLE16(chunk + 22), {}};
     } else if (std::memcmp(chunk, "data", 4) == 0 && format) {
       format->samples = bytes.subspan(offset + 8, size);
       const bool supported = (format->channels == 1 || format->channels == 2) &&
@@ -70,7 +66,7 @@ std::vector<std::int16_t> SixteenBitSamples(const WavFormat& format) {
   } else {
     samples.reserve(bytes.size() / 2);
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-      samples.push_back(static_cast<std::int16_t>(ReadU16(&bytes[i])));
+      samples.push_back(static_cast<std::int16_t>(ReadLE16(&bytes[i])));
   }
   samples.resize(samples.size() - samples.size() % format.channels);  // whole frames only
   return samples;

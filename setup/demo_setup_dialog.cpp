@@ -9,14 +9,12 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
-#include <cstdint>
-
 #include "assets/resource_names.h"
+#include "platform/icon_file.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
 #include "platform/signals.h"
 #include "platform/x11_dialog.h"
-#include "setup/display_mode_list.h"
 
 namespace {
 
@@ -38,19 +36,12 @@ Fl_Image* LoadBackgroundPicture() {
   return nullptr;
 }
 
-std::uint32_t ReadLE32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-
 // Every image of the program's icon, whose images are stored as PNG. Empty when it is missing.
-std::vector<Fl_RGB_Image*> LoadiconImages_() {
+std::vector<Fl_RGB_Image*> LoadIconImages() {
   std::vector<Fl_RGB_Image*> images;
   try {
-    const auto file = FindDataResource(kIconResource.Name);
-    const std::size_t count = file.size() >= 6 ? file[4] | file[5] << 8 : 0;
-    for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= file.size(); ++i) {
-      const std::uint8_t* entry = file.data() + 6 + 16 * i;
-      const std::uint32_t bytes = ReadLE32(entry + 8), offset = ReadLE32(entry + 12);
-      if (offset > file.size() || bytes > file.size() - offset) continue;
-      auto* image = new Fl_PNG_Image(nullptr, file.data() + offset, static_cast<int>(bytes));
+    for (const IconFileImage& entry : ReadIconFile(FindDataResource(kIconResource.Name))) {
+      auto* image = new Fl_PNG_Image(nullptr, entry.Bytes.data(), static_cast<int>(entry.Bytes.size()));
       if (image->fail() == 0) images.push_back(image);
       else delete image;
     }
@@ -87,17 +78,18 @@ Widget* WithFormFont(Widget* widget) {
   return widget;
 }
 
-template <void (TVorklanDemoSetup::*Handler)()>
+template <void (SetupForm::*Handler)()>
 void Call(Fl_Widget*, void* dialog) {
   (static_cast<TVorklanDemoSetup*>(dialog)->*Handler)();
 }
 
 }  // namespace
 
-TVorklanDemoSetup::TVorklanDemoSetup() : Fl_Double_Window(kFormWidth, kFormHeight, "Caption") {
+TVorklanDemoSetup::TVorklanDemoSetup()
+    : Fl_Double_Window(kFormWidth, kFormHeight, "Caption"), SetupForm(PlatformDisplay()) {
   color(FL_WHITE);
   WithFormFont(this);
-  callback(Call<&TVorklanDemoSetup::FormClose>, this);
+  callback(Call<&SetupForm::FormClose>, this);
 
   // Children in the order of drawing (back to front) and of keyboard focus.
   BackgroundPicture = LoadBackgroundPicture();
@@ -115,25 +107,23 @@ TVorklanDemoSetup::TVorklanDemoSetup() : Fl_Double_Window(kFormWidth, kFormHeigh
   cbResolution->textsize(kFormFontSize);
 
   cbVerticalSync = WithFormFont(new Fl_Check_Button(184, 219, 121, 17, "Use Vertical Sync"));
-  cbVerticalSync->value(1);
   cbWindowed = WithFormFont(new Fl_Check_Button(184, 242, 121, 17, "Windowed"));
-  cbWindowed->value(0);
 
   NoModeNote = WithFormFont(new Fl_Box(FL_NO_BOX, 100, 318, 290, 30, nullptr));
   NoModeNote->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
   NoModeNote->hide();
 
   DemoButton = WithFormFont(new DefaultButton(113, 288, 75, 25, "Demo!"));
-  DemoButton->callback(Call<&TVorklanDemoSetup::DemoButtonClick>, this);
+  DemoButton->callback(Call<&SetupForm::DemoButtonClick>, this);
   CancelButton = WithFormFont(new Fl_Button(286, 288, 75, 25, "Die"));
   CancelButton->shortcut(FL_Escape);
-  CancelButton->callback(Call<&TVorklanDemoSetup::CancelButtonClick>, this);
+  CancelButton->callback(Call<&SetupForm::CancelButtonClick>, this);
   end();
 
   size_range(kFormWidth, kFormHeight, kFormWidth, kFormHeight);
   // The desktop groups the dialog with the show's window and gives it the program's icon.
   xclass("trov");
-  iconImages_ = LoadiconImages_();
+  iconImages_ = LoadIconImages();
   icons(const_cast<const Fl_RGB_Image**>(iconImages_.data()), static_cast<int>(iconImages_.size()));
   FormCreate();
 }
@@ -155,47 +145,39 @@ void TVorklanDemoSetup::show() {
   MarkX11WindowAsDialog(fl_display, fl_xid(this));
 }
 
-void TVorklanDemoSetup::FormCreate() { Cancelled = true; }
-
-void TVorklanDemoSetup::PresetCheckBoxes(bool verticalSync, bool windowed) {
-  cbVerticalSync->value(verticalSync ? 1 : 0);
-  cbWindowed->value(windowed ? 1 : 0);
-}
-
-void TVorklanDemoSetup::FormShow() { FillModeList(); }
-
 void TVorklanDemoSetup::FormClose() { hide(); }
 
-void TVorklanDemoSetup::DemoButtonClick() {
-  // With no mode that passed the display's tests the preset mode stays, off full screen.
-  Windowed = !TakeListedMode(cbResolution->value(), this) || cbWindowed->value() != 0;
-  VerticalSync = cbVerticalSync->value() != 0;
-  Cancelled = false;
-  FormClose();
-}
-
-void TVorklanDemoSetup::CancelButtonClick() {
-  Cancelled = true;
-  FormClose();
-}
-
-void TVorklanDemoSetup::FillModeList() {
+void TVorklanDemoSetup::ShowModes(const std::vector<std::string>& items, int selected, bool choosable) {
   cbResolution->clear();
-  const int selected = ::FillModeList(PlatformDisplay(), *this);
-  for (std::int32_t i = 0; i < DisplayModeCount; ++i) {
-    // Added raw: a caption is never parsed for submenus or shortcuts.
-    const int item = cbResolution->add("", 0, nullptr);
-    cbResolution->replace(item, DisplayModes[i].Caption);
+  for (const std::string& item : items) {
+    // Added raw: an item is never parsed for submenus or shortcuts.
+    cbResolution->replace(cbResolution->add("", 0, nullptr), item.c_str());
   }
-  if (DisplayModeCount > 0) {
-    cbResolution->value(selected);
-    return;
-  }
-  noModeText_ = std::string(EmptyModeListReason(PlatformDisplay())) + ": the show runs in a window.";
-  NoModeNote->label(noModeText_.c_str());
-  NoModeNote->show();
-  cbWindowed->value(1);
-  cbWindowed->deactivate();
+  cbResolution->value(selected);
+  if (choosable) cbResolution->activate();
+  else cbResolution->deactivate();
+}
+
+int TVorklanDemoSetup::SelectedMode() const { return cbResolution->value(); }
+
+Fl_Check_Button* TVorklanDemoSetup::ButtonOf(CheckBox box) const {
+  return box == CheckBox::VerticalSync ? cbVerticalSync : cbWindowed;
+}
+
+bool TVorklanDemoSetup::IsChecked(CheckBox box) const { return ButtonOf(box)->value() != 0; }
+
+void TVorklanDemoSetup::SetCheckBox(CheckBox box, bool checked, bool enabled) {
+  Fl_Check_Button* button = ButtonOf(box);
+  button->value(checked ? 1 : 0);
+  if (enabled) button->activate();
+  else button->deactivate();
+}
+
+void TVorklanDemoSetup::ShowNote(const std::string& text) {
+  noteText_ = text;
+  NoModeNote->label(noteText_.c_str());
+  if (text.empty()) NoModeNote->hide();
+  else NoModeNote->show();
 }
 
 bool OpenSetupDialogDisplay(std::string* why) {

@@ -1,11 +1,11 @@
 #pragma once
-// The setup dialog (module DemoSetupDia): display mode, vertical sync and windowed choice.
+// The setup dialog (module DemoSetupDia) on FLTK: the controls of the form in setup/setup_form.h.
 #include <FL/Fl_Double_Window.H>
 
 #include <string>
 #include <vector>
 
-#include "show/launch_settings.h"
+#include "setup/setup_form.h"
 
 class Fl_Box;
 class Fl_Button;
@@ -14,7 +14,7 @@ class Fl_Choice;
 class Fl_Image;
 class Fl_RGB_Image;
 
-class TVorklanDemoSetup : public Fl_Double_Window, public LaunchSettings {
+class TVorklanDemoSetup : public Fl_Double_Window, public SetupForm {
  public:
   Fl_Choice* cbResolution;
   Fl_Button* DemoButton;
@@ -28,21 +28,20 @@ class TVorklanDemoSetup : public Fl_Double_Window, public LaunchSettings {
   TVorklanDemoSetup();
   ~TVorklanDemoSetup() override;
 
-  void FormCreate();
-  void FormShow();
-  void FormClose();
-  void DemoButtonClick();
-  void CancelButtonClick();
-  void FillModeList();
-  // Ticks the two check boxes as the command line asks, before the dialog is shown.
-  void PresetCheckBoxes(bool verticalSync, bool windowed);
-
+  void FormClose() override;
   void show() override;
 
  private:
+  void ShowModes(const std::vector<std::string>& items, int selected, bool choosable) override;
+  int SelectedMode() const override;
+  bool IsChecked(CheckBox box) const override;
+  void SetCheckBox(CheckBox box, bool checked, bool enabled) override;
+  void ShowNote(const std::string& text) override;
+  Fl_Check_Button* ButtonOf(CheckBox box) const;
+
   Fl_Image* BackgroundPicture = nullptr;
   std::vector<Fl_RGB_Image*> iconImages_;
-  std::string noModeText_;
+  std::string noteText_;
 };
 
 // Opens the dialog's connection to the X display. False when there is none to open; `why` then

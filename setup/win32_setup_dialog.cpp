@@ -6,13 +6,10 @@
 #include <png.h>
 #include <windows.h>
 
-#include <cstdint>
-
 #include "assets/resource_names.h"
 #include "platform/platform.h"
 #include "platform/resources.h"
 #include "platform/signals.h"
-#include "setup/display_mode_list.h"
 
 namespace {
 
@@ -120,12 +117,9 @@ HWND Control(TVorklanDemoSetup& dialog, const wchar_t* windowClass, const wchar_
   return control;
 }
 
-bool IsChecked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-void Check(HWND box, bool on) { SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
-
 }  // namespace
 
-TVorklanDemoSetup::TVorklanDemoSetup() {
+TVorklanDemoSetup::TVorklanDemoSetup() : SetupForm(PlatformDisplay()) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW formClass{};
   formClass.cbSize = sizeof formClass;
@@ -152,7 +146,6 @@ TVorklanDemoSetup::TVorklanDemoSetup() {
                          300, kResolutionId);
   cbVerticalSync =
       Control(*this, L"BUTTON", L"Use Vertical Sync", BS_AUTOCHECKBOX | WS_TABSTOP, 184, 219, 121, 17, kVerticalSyncId);
-  Check(cbVerticalSync, true);
   cbWindowed = Control(*this, L"BUTTON", L"Windowed", BS_AUTOCHECKBOX | WS_TABSTOP, 184, 242, 121, 17, kWindowedId);
   DemoButton = Control(*this, L"BUTTON", L"Demo!", BS_DEFPUSHBUTTON | WS_TABSTOP, 113, 288, 75, 25, IDOK);
   CancelButton = Control(*this, L"BUTTON", L"Die", BS_PUSHBUTTON | WS_TABSTOP, 286, 288, 75, 25, IDCANCEL);
@@ -179,48 +172,34 @@ void TVorklanDemoSetup::show() {
   FormShow();
   ShowWindow(Form, SW_SHOWNORMAL);
   SetForegroundWindow(Form);
-  SetFocus(cbResolution);
+  SetFocus(IsWindowEnabled(cbResolution) ? cbResolution : DemoButton);
 }
-
-void TVorklanDemoSetup::FormCreate() { Cancelled = true; }
-
-void TVorklanDemoSetup::PresetCheckBoxes(bool verticalSync, bool windowed) {
-  Check(cbVerticalSync, verticalSync);
-  Check(cbWindowed, windowed);
-}
-
-void TVorklanDemoSetup::FormShow() { FillModeList(); }
 
 void TVorklanDemoSetup::FormClose() { ShowWindow(Form, SW_HIDE); }
 
-void TVorklanDemoSetup::DemoButtonClick() {
-  // With no mode that passed the display's tests the preset mode stays, off full screen.
-  const int row = static_cast<int>(SendMessageW(cbResolution, CB_GETCURSEL, 0, 0));
-  Windowed = !TakeListedMode(row, this) || IsChecked(cbWindowed);
-  VerticalSync = IsChecked(cbVerticalSync);
-  Cancelled = false;
-  FormClose();
-}
-
-void TVorklanDemoSetup::CancelButtonClick() {
-  Cancelled = true;
-  FormClose();
-}
-
-void TVorklanDemoSetup::FillModeList() {
+void TVorklanDemoSetup::ShowModes(const std::vector<std::string>& items, int selected, bool choosable) {
   SendMessageW(cbResolution, CB_RESETCONTENT, 0, 0);
-  const int selected = ::FillModeList(PlatformDisplay(), *this);
-  for (std::int32_t i = 0; i < DisplayModeCount; ++i)
-    SendMessageW(cbResolution, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(DisplayModes[i].Caption).c_str()));
-  if (DisplayModeCount > 0) {
-    SendMessageW(cbResolution, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
-    return;
-  }
-  noModeText_ = std::string(EmptyModeListReason(PlatformDisplay())) + ": the show runs in a window.";
-  SetWindowTextW(NoModeNote, Widen(noModeText_.c_str()).c_str());
-  ShowWindow(NoModeNote, SW_SHOW);
-  Check(cbWindowed, true);
-  EnableWindow(cbWindowed, FALSE);
+  for (const std::string& item : items)
+    SendMessageW(cbResolution, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item.c_str()).c_str()));
+  SendMessageW(cbResolution, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  EnableWindow(cbResolution, choosable ? TRUE : FALSE);
+}
+
+int TVorklanDemoSetup::SelectedMode() const { return static_cast<int>(SendMessageW(cbResolution, CB_GETCURSEL, 0, 0)); }
+
+bool TVorklanDemoSetup::IsChecked(CheckBox box) const {
+  return SendMessageW(box == CheckBox::VerticalSync ? cbVerticalSync : cbWindowed, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TVorklanDemoSetup::SetCheckBox(CheckBox box, bool checked, bool enabled) {
+  HWND button = box == CheckBox::VerticalSync ? cbVerticalSync : cbWindowed;
+  SendMessageW(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  EnableWindow(button, enabled ? TRUE : FALSE);
+}
+
+void TVorklanDemoSetup::ShowNote(const std::string& text) {
+  SetWindowTextW(NoModeNote, Widen(text.c_str()).c_str());
+  ShowWindow(NoModeNote, text.empty() ? SW_HIDE : SW_SHOW);
 }
 
 bool OpenSetupDialogDisplay(std::string*) { return true; }

@@ -1,13 +1,14 @@
 #pragma once
-// The setup dialog (module DemoSetupDia) on Windows, of the system's own controls: display mode,
-// vertical sync and windowed choice. The same interface as the FLTK dialog's.
+// The setup dialog (module DemoSetupDia) on Windows: the form of setup/setup_form.h in the
+// system's own controls, with the same interface as the FLTK dialog's.
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
-#include "show/launch_settings.h"
+#include "setup/setup_form.h"
 
-class TVorklanDemoSetup : public LaunchSettings {
+class TVorklanDemoSetup : public SetupForm {
  public:
   HWND Form = nullptr;
   HWND cbResolution = nullptr;
@@ -19,19 +20,10 @@ class TVorklanDemoSetup : public LaunchSettings {
   HWND NoModeNote = nullptr;  // shown when the display offers no full-screen mode
 
   TVorklanDemoSetup();
-  ~TVorklanDemoSetup();
-  TVorklanDemoSetup(const TVorklanDemoSetup&) = delete;
-  TVorklanDemoSetup& operator=(const TVorklanDemoSetup&) = delete;
+  ~TVorklanDemoSetup() override;
 
   void label(const char* caption);
-  void FormCreate();
-  void FormShow();
-  void FormClose();
-  void DemoButtonClick();
-  void CancelButtonClick();
-  void FillModeList();
-  // Ticks the two check boxes as the command line asks, before the dialog is shown.
-  void PresetCheckBoxes(bool verticalSync, bool windowed);
+  void FormClose() override;
   void show();
   bool shown() const { return Form && IsWindowVisible(Form); }
 
@@ -41,7 +33,11 @@ class TVorklanDemoSetup : public LaunchSettings {
   HFONT FormFont = nullptr;
 
  private:
-  std::string noModeText_;
+  void ShowModes(const std::vector<std::string>& items, int selected, bool choosable) override;
+  int SelectedMode() const override;
+  bool IsChecked(CheckBox box) const override;
+  void SetCheckBox(CheckBox box, bool checked, bool enabled) override;
+  void ShowNote(const std::string& text) override;
 };
 
 // Windows always has its desktop: true, and `why` stays empty.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/icon_file.h"
 #include "platform/resources.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/signals.h"
@@ -24,21 +25,14 @@ bool IsSet(const char* variable) {
   return value && *value;
 }
 
-std::uint32_t ReadLE32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-
 // The largest image of an icon file whose images are stored as PNG.
 SDL_Surface* DecodeIcon(std::span<const std::uint8_t> file) {
-  if (file.size() < 6 || file[0] != 0 || file[1] != 0 || file[2] != 1 || file[3] != 0) return nullptr;
-  const unsigned count = file[4] | file[5] << 8;
   std::span<const std::uint8_t> best;
-  unsigned bestSize = 0;
-  for (unsigned i = 0; i < count && 6 + 16 * (i + 1) <= file.size(); ++i) {
-    const std::uint8_t* entry = file.data() + 6 + 16 * i;
-    const unsigned size = entry[0] == 0 ? 256 : entry[0];
-    const std::uint32_t bytes = ReadLE32(entry + 8), offset = ReadLE32(entry + 12);
-    if (offset > file.size() || bytes > file.size() - offset || size <= bestSize) continue;
-    best = file.subspan(offset, bytes);
-    bestSize = size;
+  unsigned bestWidth = 0;
+  for (const IconFileImage& entry : ReadIconFile(file)) {
+    if (entry.Width <= bestWidth) continue;
+    best = entry.Bytes;
+    bestWidth = entry.Width;
   }
   if (best.empty()) return nullptr;
   png_image image{};

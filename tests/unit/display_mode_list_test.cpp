@@ -2,67 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "tests/support/fake_display.h"
+
 namespace {
-
-struct Mode {
-  std::uint32_t Width, Height, BitsPerPixel, Frequency;
-  bool operator==(const Mode&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Mode& m) {
-  return out << m.Width << "x" << m.Height << "x" << m.BitsPerPixel << "@" << m.Frequency;
-}
-
-DisplaySettings Settings(const Mode& m, std::uint32_t displayFlags = 0) {
-  DisplaySettings s{};
-  s.Size = kDisplaySettingsSize;
-  s.Fields = kFieldBitsPerPixel | kFieldWidth | kFieldHeight | kFieldFrequency;
-  s.Width = m.Width;
-  s.Height = m.Height;
-  s.BitsPerPixel = m.BitsPerPixel;
-  s.Frequency = m.Frequency;
-  s.DisplayFlags = displayFlags;
-  return s;
-}
-
-// A display that enumerates a given list and whose full-screen test accepts a given set, judged
-// as the platform judges: the frequency counts only when the field mask names it and it is > 1.
-class FakeDisplay final : public DisplayModeSource {
- public:
-  std::vector<DisplaySettings> Enumerated;
-  std::vector<Mode> Accepted;
-  bool AcceptsAnything = false;  // a display whose test cannot be trusted
-  int EnumerateCalls = 0;
-
-  bool EnumerateSettings(std::int32_t n, DisplaySettings* settings) override {
-    ++EnumerateCalls;
-    if (n < 0 || n >= static_cast<std::int32_t>(Enumerated.size())) return false;
-    *settings = Enumerated[n];
-    return true;
-  }
-
-  std::int32_t ChangeSettings(const DisplaySettings* s, std::uint32_t flags) override {
-    EXPECT_EQ(flags, kChangeTest | kChangeFullscreen);
-    if (AcceptsAnything) return kChangeSuccessful;
-    const bool frequencyCounts = (s->Fields & kFieldFrequency) && s->Frequency > 1;
-    for (const Mode& m : Accepted)
-      if (m.Width == s->Width && m.Height == s->Height && m.BitsPerPixel == s->BitsPerPixel &&
-          (!frequencyCounts || m.Frequency == s->Frequency))
-        return kChangeSuccessful;
-    return kChangeBadMode;
-  }
-
-  void Offers(const std::vector<Mode>& modes) {
-    for (const Mode& m : modes) {
-      Enumerated.push_back(Settings(m));
-      Accepted.push_back(m);
-    }
-  }
-};
 
 LaunchSettings Wanted(std::int32_t w, std::int32_t h, std::int32_t bits, std::int32_t hz) {
   LaunchSettings s;
@@ -86,11 +31,7 @@ std::vector<Mode> ListedModes() {
 
 class DisplayModeListTest : public ::testing::Test {
  protected:
-  // The program never empties the table; each test starts from a fresh one.
-  void SetUp() override {
-    DisplayModeCount = 0;
-    std::memset(DisplayModes, 0, sizeof DisplayModes);
-  }
+  void SetUp() override { ClearDisplayModes(); }
 };
 
 struct ListingCase {
