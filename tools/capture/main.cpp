@@ -19,10 +19,10 @@
 #include "render/music_time.h"
 #include "show/timeline.h"
 #include "tools/capture/capture_options.h"
-#include "tools/capture/contact_sheet.h"
 #include "tools/capture/frame_writer.h"
 #include "tools/capture/offline_show.h"
 #include "tools/capture/video_encoder.h"
+#include "tools/common/contact_sheet.h"
 
 namespace {
 
@@ -138,13 +138,13 @@ int CaptureAt(OfflineShow& show, const CaptureOptions& o) {
 
 int CaptureSheet(OfflineShow& show, const CaptureOptions& o) {
   const std::vector<double> moments = SheetMoments(show.CreakLengthMs());
-  ContactSheet sheet(6, 4, show.Width(), show.Height(), 3);
+  ContactSheet sheet(6, 4, show.Width() / 3, show.Height() / 3);
   const Outcome outcome = CaptureMoments(show, moments, true, [&](std::size_t i, OfflineShow& s) {
-    sheet.Place(static_cast<int>(i), s.ReadRgb(), Ms(moments[i]) + " " + SceneName(s));
+    sheet.Place(static_cast<int>(i), s.ReadRgb(), s.Width(), s.Height(), Ms(moments[i]) + " " + SceneName(s));
   });
   if (outcome == Outcome::Interrupted) return ReportInterrupted(o.Out);
   if (outcome == Outcome::Failed) return 1;
-  if (!sheet.Write(o.Out)) {
+  if (!WriteRgbPng(o.Out, sheet.Width(), sheet.Height(), sheet.Pixels())) {
     std::remove(o.Out.c_str());
     std::fprintf(stderr, "trov-capture: cannot write %s\n", o.Out.c_str());
     return 1;

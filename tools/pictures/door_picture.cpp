@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "tools/pictures/pictures.h"
-#include "tools/pictures/raster.h"
 #include "tools/shapes/door_shape.h"
+#include "tools/shapes/raster.h"
 
 namespace pictures {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "tools/common/seeded_random.h"
 #include "tools/pictures/pictures.h"
-#include "tools/pictures/raster.h"
 #include "tools/shapes/figure_shape.h"
+#include "tools/shapes/raster.h"
 
 namespace pictures {
 namespace {

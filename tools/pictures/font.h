@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "tools/pictures/raster.h"
+#include "tools/shapes/raster.h"
 
 namespace pictures {
+
+using namespace shapes;
 
 class Font {
  public:

@@ -2,10 +2,10 @@
 // and leaf and drawn with bold flat colours and a dark rim so it still reads at 16 pixels.
 #include <cstring>
 
+#include "tools/common/png_io.h"
 #include "tools/pictures/pictures.h"
-#include "tools/pictures/png_io.h"
-#include "tools/pictures/raster.h"
 #include "tools/shapes/door_shape.h"
+#include "tools/shapes/raster.h"
 
 namespace pictures {
 namespace {

@@ -5,7 +5,7 @@
 #include "tools/pictures/font.h"
 #include "tools/pictures/fonts.h"
 #include "tools/pictures/pictures.h"
-#include "tools/pictures/raster.h"
+#include "tools/shapes/raster.h"
 
 namespace pictures {
 namespace {

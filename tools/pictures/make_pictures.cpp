@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/pictures/contact_sheet.h"
+#include "tools/common/contact_sheet.h"
+#include "tools/common/png_io.h"
 #include "tools/pictures/pictures.h"
-#include "tools/pictures/png_io.h"
 
 namespace {
 
@@ -28,6 +28,28 @@ struct Output {
 
 void WriteImage(const std::string& path, const Image& image, int channels) {
   WritePng(path, image.width, image.height, channels, ToBytes(image, channels));
+}
+
+struct SheetEntry {
+  std::string label;
+  Image image;
+};
+
+// Every picture on one sheet for review, transparent ones over a checkerboard.
+void WriteSheet(const std::string& path, const std::vector<SheetEntry>& entries) {
+  constexpr int kColumns = 4, kCell = 256;
+  ContactSheet sheet(kColumns, (static_cast<int>(entries.size()) + kColumns - 1) / kColumns, kCell, kCell);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    Image flat = entries[i].image;
+    for (int y = 0; y < flat.height; ++y) {
+      for (int x = 0; x < flat.width; ++x) {
+        const Colour checker = (x / 8 + y / 8) % 2 ? Hex(0x9A9A9A) : Hex(0x6E6E6E);
+        flat.at(x, y) = Mix(checker, flat.at(x, y), flat.at(x, y).a);
+      }
+    }
+    sheet.Place(static_cast<int>(i), ToBytes(flat, 3), flat.width, flat.height, entries[i].label);
+  }
+  WritePng(path, sheet.Width(), sheet.Height(), 3, sheet.Pixels());
 }
 
 int Run(int argc, char** argv) {
@@ -78,7 +100,7 @@ int Run(int argc, char** argv) {
     sheet.push_back({"icon.ico 32", IconImage(32)});
     sheet.push_back({"icon.ico 16", IconImage(16)});
   }
-  if (!sheetPath.empty()) WriteImage(sheetPath, ContactSheet(sheet), 3);
+  if (!sheetPath.empty()) WriteSheet(sheetPath, sheet);
   return 0;
 }
 

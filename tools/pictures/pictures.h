@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/pictures/image.h"
+#include "tools/common/image.h"
+#include "tools/shapes/raster.h"
 
 namespace pictures {
+
+// Every picture is drawn from shapes.
+using namespace shapes;
 
 Image DoorPicture();      // 512 x 512, opaque
 Image FigurePicture();    // 512 x 512, opaque

@@ -10,8 +10,8 @@
 #include "tools/pictures/font.h"
 #include "tools/pictures/fonts.h"
 #include "tools/pictures/pictures.h"
-#include "tools/pictures/raster.h"
 #include "tools/pictures/vec3.h"
+#include "tools/shapes/raster.h"
 
 namespace pictures {
 namespace {

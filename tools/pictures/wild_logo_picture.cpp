@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "tools/common/seeded_random.h"
-#include "tools/pictures/hershey.h"
 #include "tools/pictures/pictures.h"
-#include "tools/pictures/raster.h"
+#include "tools/shapes/hershey_font.h"
+#include "tools/shapes/raster.h"
 
 namespace pictures {
 namespace {
@@ -113,7 +113,7 @@ Shape CirclePath(SeededRandom& random) {
 }
 
 Shape Lettering(SeededRandom& random) {
-  std::vector<Polyline> strokes = HersheyText(kHersheyScript, "Vorklan");
+  std::vector<Polyline> strokes = shapes::HersheyText(shapes::LoadHersheyFont(shapes::kScriptPath), "Vorklan");
   Shape raw;
   for (const Polyline& s : strokes) raw.push_back(s);
   const Bounds b = BoundsOf(raw);

@@ -1,6 +1,6 @@
 #pragma once
-// Points and polylines in normalised picture coordinates: x to the right, y downward,
-// both 0..1 across the full square of the picture.
+// Points and polylines: x to the right, y downward. The door and the figure are drawn in
+// normalised picture coordinates, 0..1 across the full square of the picture.
 
 #include <vector>
 
@@ -10,6 +10,10 @@ struct Point {
   double x = 0;
   double y = 0;
 };
+
+inline Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
+inline Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
+inline Point operator*(Point a, double s) { return {a.x * s, a.y * s}; }
 
 using Polyline = std::vector<Point>;
 

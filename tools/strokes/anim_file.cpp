@@ -5,6 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/little_endian.h"
+
 namespace strokes {
 
 namespace {
@@ -66,15 +68,14 @@ void WriteAnimationFile(const std::string& path, const StrokeAnimation& anim) {
 StrokeAnimation DecodeAnimation(const std::vector<uint8_t>& bytes) {
   const auto word = [&bytes](size_t offset) {
     if (offset + 4 > bytes.size()) throw std::runtime_error("animation data ends early");
-    uint32_t bits = 0;
-    for (int k = 3; k >= 0; --k) bits = bits << 8 | bytes[offset + static_cast<size_t>(k)];
-    return static_cast<int32_t>(bits);
+    return static_cast<int32_t>(ReadLE32(&bytes[offset]));
   };
   StrokeAnimation anim;
   anim.width = word(4);
   anim.height = word(8);
-  uint64_t bits = 0;
-  for (int k = 7; k >= 0; --k) bits = bits << 8 | bytes.at(24 + static_cast<size_t>(k));
+  // The header ends in a double.
+  if (bytes.size() < 24 + sizeof anim.reserved) throw std::runtime_error("animation data ends early");
+  const uint64_t bits = ReadLE64(&bytes[24]);
   std::memcpy(&anim.reserved, &bits, sizeof bits);
 
   Frame frame{Stroke{}};

@@ -30,8 +30,8 @@ std::vector<TextLine> PageLines() {
 
 }  // namespace
 
-StrokeAnimation MakeCredits(const HersheyFont& font) {
-  Rng rng(kSeed);
+StrokeAnimation MakeCredits(const shapes::HersheyFont& font) {
+  SeededRandom rng(kSeed);
   std::vector<PenStroke> strokes = WriteLines(font, PageLines(), kHand, rng);
   // Words are two per point and one per break: an odd number of strokes fills them exactly.
   const int strokeCount = static_cast<int>(strokes.size()) | 1;

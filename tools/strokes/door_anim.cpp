@@ -42,7 +42,7 @@ void SplitLongest(std::vector<PenStroke>& strokes) {
   for (size_t i = 1; i < line.size(); ++i) {
     const double segment = Distance(line[i - 1], line[i]);
     if (second.empty() && walked + segment >= half) {
-      const Vec2 middle = line[i - 1] + (line[i] - line[i - 1]) * ((half - walked) / segment);
+      const Point middle = line[i - 1] + (line[i] - line[i - 1]) * ((half - walked) / segment);
       first.push_back(middle);
       second.push_back(middle);
     }
@@ -53,7 +53,7 @@ void SplitLongest(std::vector<PenStroke>& strokes) {
   strokes.insert(longest + 1, PenStroke{second, PenLift::InLetter});
 }
 
-Frame DoorFrame(double opening, int words, Rng& rng) {
+Frame DoorFrame(double opening, int words, SeededRandom& rng) {
   std::vector<PenStroke> strokes = DoorStrokes(opening);
   // Two words per point and one per break: the stroke count must leave an even remainder.
   if ((words - static_cast<int>(strokes.size()) + 1) % 2 != 0) SplitLongest(strokes);
@@ -65,7 +65,7 @@ Frame DoorFrame(double opening, int words, Rng& rng) {
 
 StrokeAnimation MakeDoor() {
   StrokeAnimation anim{kDoorGrid, kDoorGrid, 1.0, {}};
-  Rng rng(kSeed);
+  SeededRandom rng(kSeed);
   for (size_t k = 0; k < kDoorOpening.size(); ++k)
     anim.frames.push_back(DoorFrame(kDoorOpening[k], kDoorFrameWords[k], rng));
   return anim;

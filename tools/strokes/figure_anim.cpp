@@ -32,13 +32,13 @@ constexpr std::array<CurveBudget, 5> kCurves{{{shapes::FigureCurve::Outline, 104
 // Rounded into the grid one for one, so the point count stays exact.
 Stroke RoundEach(const Polyline& line) {
   Stroke out;
-  for (Vec2 v : line)
+  for (Point v : line)
     out.push_back({std::clamp(static_cast<int32_t>(std::lround(v.x)), 0, kFigureGrid - 1),
                    std::clamp(static_cast<int32_t>(std::lround(v.y)), 0, kFigureGrid - 1)});
   return out;
 }
 
-Frame FigureFrame(double phase, Rng& rng) {
+Frame FigureFrame(double phase, SeededRandom& rng) {
   Frame frame;
   for (const CurveBudget& budget : kCurves) {
     const bool closed = shapes::IsClosed(budget.curve);
@@ -58,7 +58,7 @@ double FigureFramePhase(int frame) { return frame < 5 ? frame / 5.0 : (frame - 5
 
 StrokeAnimation MakeFigure() {
   StrokeAnimation anim{kFigureGrid, kFigureGrid, 4.0, {}};
-  Rng rng(kSeed);
+  SeededRandom rng(kSeed);
   for (int k = 0; k < kFigureFrames; ++k) anim.frames.push_back(FigureFrame(FigureFramePhase(k), rng));
   return anim;
 }

@@ -2,9 +2,9 @@
 // point shifted by a random offset in [-jitter/2, 1.5 jitter) grid units, thin white lines.
 #pragma once
 
+#include "tools/common/image.h"
+#include "tools/common/seeded_random.h"
 #include "tools/strokes/anim_file.h"
-#include "tools/strokes/raster.h"
-#include "tools/strokes/rng.h"
 
 namespace strokes {
 
@@ -18,6 +18,6 @@ struct FrameView {
   int pointLimit = 100000000;  // tested after each stroke, as the show does
 };
 
-void PaintFrame(Canvas& canvas, const StrokeAnimation& anim, int frame, const FrameView& view, Rng& rng);
+void PaintFrame(Image& canvas, const StrokeAnimation& anim, int frame, const FrameView& view, SeededRandom& rng);
 
 }  // namespace strokes

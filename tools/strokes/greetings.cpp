@@ -50,8 +50,8 @@ double PauseWeight(PenLift lift) {
   return 0.0;
 }
 
-GreetingsPage WriteGreetingsPage(const HersheyFont& font) {
-  Rng rng(kSeed);
+GreetingsPage WriteGreetingsPage(const shapes::HersheyFont& font) {
+  SeededRandom rng(kSeed);
   std::vector<PenStroke> strokes = WriteLines(font, PageLines(), kHand, rng);
   AdjustStrokeCount(strokes, kGreetingsStrokes);
   GreetingsPage page;
@@ -62,7 +62,7 @@ GreetingsPage WriteGreetingsPage(const HersheyFont& font) {
 
 }  // namespace
 
-StrokeAnimation MakeGreetings(const HersheyFont& font) {
+StrokeAnimation MakeGreetings(const shapes::HersheyFont& font) {
   const GreetingsPage page = WriteGreetingsPage(font);
   WritingPlan plan;
   plan.words = PointWords(page.drawing);

@@ -1,8 +1,8 @@
 // The greetings page, written point by point over 1025 frames.
 #pragma once
 
+#include "tools/shapes/hershey_font.h"
 #include "tools/strokes/anim_file.h"
-#include "tools/strokes/hershey_font.h"
 
 namespace strokes {
 
@@ -11,6 +11,6 @@ constexpr int kGreetingsPoints = 742;
 constexpr int kGreetingsStrokes = 236;
 constexpr int64_t kGreetingsTotalWords = 935691;
 
-StrokeAnimation MakeGreetings(const HersheyFont& font);
+StrokeAnimation MakeGreetings(const shapes::HersheyFont& font);
 
 }  // namespace strokes

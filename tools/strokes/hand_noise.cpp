@@ -1,6 +1,8 @@
 #include "tools/strokes/hand_noise.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace strokes {
 
@@ -9,6 +11,8 @@ namespace {
 // Two slow waves per axis; their wavelengths in grid units.
 constexpr double kLongWave = 26.0;
 constexpr double kShortWave = 9.0;
+
+double Phase(SeededRandom& rng) { return rng.Range(0.0, 2.0 * std::numbers::pi); }
 
 struct Wobble {
   double phase[4];
@@ -32,8 +36,8 @@ Polyline Densify(const Polyline& line, double maxStep) {
   return out;
 }
 
-Polyline Tremble(const Polyline& line, double amplitude, Rng& rng) {
-  const Wobble wobble{{rng.Angle(), rng.Angle(), rng.Angle(), rng.Angle()}};
+Polyline Tremble(const Polyline& line, double amplitude, SeededRandom& rng) {
+  const Wobble wobble{{Phase(rng), Phase(rng), Phase(rng), Phase(rng)}};
   Polyline out;
   double s = 0.0;
   for (size_t i = 0; i < line.size(); ++i) {

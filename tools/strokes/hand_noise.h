@@ -2,8 +2,8 @@
 // smooth wobble, so straight lines come out slightly alive before they are put on the grid.
 #pragma once
 
+#include "tools/common/seeded_random.h"
 #include "tools/strokes/polyline.h"
-#include "tools/strokes/rng.h"
 
 namespace strokes {
 
@@ -11,6 +11,6 @@ namespace strokes {
 Polyline Densify(const Polyline& line, double maxStep);
 
 // Displaces each vertex by a smooth function of arc length of about `amplitude` grid units.
-Polyline Tremble(const Polyline& line, double amplitude, Rng& rng);
+Polyline Tremble(const Polyline& line, double amplitude, SeededRandom& rng);
 
 }  // namespace strokes

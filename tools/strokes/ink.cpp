@@ -5,7 +5,8 @@
 
 namespace strokes {
 
-Frame InkOnGrid(const std::vector<PenStroke>& strokes, int pointCount, const InkStyle& style, int gridSize, Rng& rng) {
+Frame InkOnGrid(const std::vector<PenStroke>& strokes, int pointCount, const InkStyle& style, int gridSize,
+                SeededRandom& rng) {
   std::vector<Polyline> trembling;
   for (const PenStroke& stroke : strokes)
     trembling.push_back(Tremble(Densify(stroke.points, style.step), style.tremble, rng));

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "tools/common/seeded_random.h"
 #include "tools/strokes/anim_file.h"
 #include "tools/strokes/lettering.h"
-#include "tools/strokes/rng.h"
 
 namespace strokes {
 
@@ -15,6 +15,7 @@ struct InkStyle {
   double tremble = 0.4;  // grid units
 };
 
-Frame InkOnGrid(const std::vector<PenStroke>& strokes, int pointCount, const InkStyle& style, int gridSize, Rng& rng);
+Frame InkOnGrid(const std::vector<PenStroke>& strokes, int pointCount, const InkStyle& style, int gridSize,
+                SeededRandom& rng);
 
 }  // namespace strokes

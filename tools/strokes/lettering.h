@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/strokes/hershey_font.h"
+#include "tools/common/seeded_random.h"
+#include "tools/shapes/hershey_font.h"
 #include "tools/strokes/polyline.h"
-#include "tools/strokes/rng.h"
 
 namespace strokes {
 
@@ -38,10 +38,10 @@ struct HandStyle {
   double lineTilt = 0.0;      // slope range per line
 };
 
-std::vector<PenStroke> WriteLines(const HersheyFont& font, const std::vector<TextLine>& lines, const HandStyle& hand,
-                                  Rng& rng);
+std::vector<PenStroke> WriteLines(const shapes::HersheyFont& font, const std::vector<TextLine>& lines,
+                                  const HandStyle& hand, SeededRandom& rng);
 
 // Advance of a line of text in grid units, before any hand variation.
-double LineWidth(const HersheyFont& font, const std::string& text, double capHeight, const HandStyle& hand);
+double LineWidth(const shapes::HersheyFont& font, const std::string& text, double capHeight, const HandStyle& hand);
 
 }  // namespace strokes

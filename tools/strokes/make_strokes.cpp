@@ -3,12 +3,12 @@
 #include <exception>
 #include <string>
 
+#include "tools/shapes/hershey_font.h"
 #include "tools/strokes/anim_file.h"
 #include "tools/strokes/credits.h"
 #include "tools/strokes/door_anim.h"
 #include "tools/strokes/figure_anim.h"
 #include "tools/strokes/greetings.h"
-#include "tools/strokes/hershey_font.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   }
   try {
     const std::string out = argv[1];
-    const strokes::HersheyFont font = strokes::LoadHersheyFont(strokes::kSimplexRomanPath);
+    const shapes::HersheyFont font = shapes::LoadHersheyFont(shapes::kSimplexRomanPath);
     strokes::WriteAnimationFile(out + "/greetings.anim", strokes::MakeGreetings(font));
     strokes::WriteAnimationFile(out + "/credits.anim", strokes::MakeCredits(font));
     strokes::WriteAnimationFile(out + "/door.anim", strokes::MakeDoor());

@@ -60,7 +60,7 @@ Frame KeepFirst(const std::vector<Polyline>& lines, const std::vector<std::tuple
 
 Stroke SnapToGrid(const Polyline& line, int width, int height) {
   Stroke out;
-  for (Vec2 v : line) {
+  for (Point v : line) {
     const GridPoint p{std::clamp(static_cast<int32_t>(std::lround(v.x)), 0, width - 1),
                       std::clamp(static_cast<int32_t>(std::lround(v.y)), 0, height - 1)};
     if (out.empty() || !(out.back() == p)) out.push_back(p);

@@ -5,10 +5,10 @@
 
 namespace strokes {
 
-double Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-double DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-  const Vec2 ab = b - a;
+double DistanceToSegment(Point p, Point a, Point b) {
+  const Point ab = b - a;
   const double len2 = ab.x * ab.x + ab.y * ab.y;
   if (len2 <= 0.0) return Distance(p, a);
   const double t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0, 1.0);
@@ -21,7 +21,7 @@ double PolylineLength(const Polyline& line) {
   return length;
 }
 
-Vec2 PointAlong(const Polyline& line, double t) {
+Point PointAlong(const Polyline& line, double t) {
   if (line.size() == 1) return line.front();
   double remaining = std::clamp(t, 0.0, 1.0) * PolylineLength(line);
   for (size_t i = 1; i < line.size(); ++i) {

@@ -19,7 +19,7 @@ std::vector<size_t> SpreadPicks(size_t n, size_t count) {
 
 // The two strokes as one polyline when an end of one lies on an end of the other.
 bool TryJoin(const Polyline& a, const Polyline& b, Polyline& joined) {
-  const auto close = [](Vec2 p, Vec2 q) { return Distance(p, q) <= kJoinDistance; };
+  const auto close = [](Point p, Point q) { return Distance(p, q) <= kJoinDistance; };
   Polyline first = a, second = b;
   if (close(a.back(), b.front())) {
   } else if (close(a.front(), b.front())) {
@@ -59,7 +59,7 @@ bool MergeSome(std::vector<PenStroke>& strokes, size_t wanted) {
 std::pair<size_t, double> SharpestCorner(const Polyline& line) {
   std::pair<size_t, double> best{0, 2.0};
   for (size_t i = 1; i + 1 < line.size(); ++i) {
-    const Vec2 in = line[i] - line[i - 1], out = line[i + 1] - line[i];
+    const Point in = line[i] - line[i - 1], out = line[i + 1] - line[i];
     const double lengths = std::hypot(in.x, in.y) * std::hypot(out.x, out.y);
     if (lengths <= 0.0) continue;
     const double cosine = (in.x * out.x + in.y * out.y) / lengths;

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/pictures/png_io.h"
+#include "platform/icon_file.h"
+#include "tools/common/png_io.h"
 
 namespace pictures {
 namespace {
@@ -105,29 +106,18 @@ TEST(Pictures, DialogKeepsTheControlsOnPlainWhite) {
   EXPECT_EQ(PixelAt(png, 20, 300), (Rgba{0xF0, 0x7A, 0x1E, 255})) << "the orange field";
 }
 
-uint32_t Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + i];
-  return v;
-}
-
+// Read as the show reads it.
 TEST(Pictures, IconHoldsA32And16PixelPng) {
   const std::vector<uint8_t> ico = ReadFile(kResources + "icon.ico");
-  ASSERT_GE(ico.size(), 6u + 2 * 16);
-  EXPECT_EQ(Le(ico, 0, 2), 0u);
-  EXPECT_EQ(Le(ico, 2, 2), 1u) << "type 1 is an icon";
-  ASSERT_EQ(Le(ico, 4, 2), 2u);
-  const int sizes[] = {32, 16};
+  const std::vector<IconFileImage> images = ReadIconFile(ico);
+  ASSERT_EQ(images.size(), 2u);
+  const unsigned sizes[] = {32, 16};
   for (int i = 0; i < 2; ++i) {
-    const size_t entry = 6 + 16 * size_t(i);
-    EXPECT_EQ(ico[entry], sizes[i]);
-    EXPECT_EQ(ico[entry + 1], sizes[i]);
-    const uint32_t length = Le(ico, entry + 8, 4), offset = Le(ico, entry + 12, 4);
-    ASSERT_LE(size_t(offset) + length, ico.size());
-    const std::vector<uint8_t> png(ico.begin() + offset, ico.begin() + offset + length);
-    const PngData image = DecodePng(png);
-    EXPECT_EQ(image.width, sizes[i]);
-    EXPECT_EQ(image.height, sizes[i]);
+    EXPECT_EQ(images[i].Width, sizes[i]);
+    EXPECT_EQ(images[i].Height, sizes[i]);
+    const PngData image = DecodePng({images[i].Bytes.begin(), images[i].Bytes.end()});
+    EXPECT_EQ(image.width, int(sizes[i]));
+    EXPECT_EQ(image.height, int(sizes[i]));
     EXPECT_EQ(image.colourType, 6);
   }
 }

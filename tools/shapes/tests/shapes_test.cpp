@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 #include "tools/shapes/door_shape.h"
 #include "tools/shapes/figure_shape.h"
+#include "tools/shapes/hershey_font.h"
 
 namespace shapes {
 namespace {
@@ -136,6 +140,37 @@ TEST(Geometry, RemoveInsideCutsLinesAtTheBorder) {
     }
     EXPECT_NEAR(length, c.keptLength, 1e-9) << c.name;
   }
+}
+
+TEST(HersheyFont, ReadsPenUpsMarginsAndRecordsThatWrapAndSetsALine) {
+  const std::filesystem::path path = std::filesystem::path(TROV_BINARY_DIR) / "fixture.jhf";
+  {
+    std::ofstream out(path);
+    for (int i = 0; i < 95; ++i) {
+      if (i == 33)  // 'A', wrapped after the first pen-up
+        out << "  501  9I[RFJ[ R\nRFZ[ RMTWT\n";
+      else out << "12345  1JZ\n";
+    }
+  }
+  const HersheyFont font = LoadHersheyFont(path.string());
+  const Glyph& a = font.Get('A');
+  EXPECT_EQ(a.left, -9.0);
+  EXPECT_EQ(a.right, 9.0);
+  ASSERT_EQ(a.strokes.size(), 3u);
+  EXPECT_EQ(a.strokes[1].front().x, 0.0);
+  EXPECT_EQ(a.strokes[1].back().x, 8.0);
+  EXPECT_EQ(a.strokes[2].back().y, 2.0);
+  EXPECT_TRUE(font.Get(' ').strokes.empty());
+  EXPECT_THROW(font.Get('\x7f'), std::runtime_error);
+  EXPECT_THROW(LoadHersheyFont((path.parent_path() / "missing.jhf").string()), std::runtime_error);
+
+  // Each letter's box starts where the last one's ended: A's first point, at x = 0 in its box
+  // from -9 to 9, lands at 9, and after A's 18 and the space's 16 at 43.
+  const std::vector<Polyline> line = HersheyText(font, "A A");
+  ASSERT_EQ(line.size(), 6u);
+  EXPECT_EQ(line[0].front().x, 9.0);
+  EXPECT_EQ(line[3].front().x, 43.0);
+  EXPECT_EQ(line[3].front().y, line[0].front().y);
 }
 
 }  // namespace

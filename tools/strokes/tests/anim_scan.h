@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace strokes_test {
 
 struct ScannedAnimation {
@@ -22,9 +24,7 @@ struct ScannedAnimation {
 
   int32_t Word(size_t position) const {
     if (position + 4 > bytes.size()) throw std::runtime_error("read past the end");
-    uint32_t w = 0;
-    for (int k = 3; k >= 0; --k) w = w << 8 | bytes[position + static_cast<size_t>(k)];
-    return static_cast<int32_t>(w);
+    return static_cast<int32_t>(ReadLE32(&bytes[position]));
   }
 };
 
@@ -42,8 +42,8 @@ inline ScannedAnimation ScanAnimation(const std::vector<uint8_t>& bytes) {
   a.height = a.Word(8);
   a.reservedBytesZero = true;
   for (size_t i = 12; i < 24; ++i) a.reservedBytesZero = a.reservedBytesZero && bytes.at(i) == 0;
-  uint64_t bits = 0;
-  for (int k = 7; k >= 0; --k) bits = bits << 8 | bytes.at(24 + static_cast<size_t>(k));
+  if (bytes.size() < 32) throw std::runtime_error("no whole header");
+  const uint64_t bits = ReadLE64(&bytes[24]);
   std::memcpy(&a.reserved, &bits, sizeof bits);
 
   // A -1 followed by another -1 closes the data; any other -1 ends a frame.

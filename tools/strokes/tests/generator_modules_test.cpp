@@ -1,14 +1,11 @@
 // The generator's building blocks on small drawings made here.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 
+#include "platform/little_endian.h"
 #include "tools/strokes/anim_file.h"
-#include "tools/strokes/hershey_font.h"
 #include "tools/strokes/point_budget.h"
 #include "tools/strokes/stroke_count.h"
 #include "tools/strokes/writing_schedule.h"
@@ -175,9 +172,7 @@ TEST(AnimFile, EncodesHeaderBreaksAndClosingWordsAndReadsThemBack) {
   ASSERT_EQ(bytes.size(), words.size() * 4);
   for (size_t i = 0; i < words.size(); ++i) {
     if (i == 6) continue;  // low half of the double 2.5
-    int32_t w = 0;
-    std::memcpy(&w, &bytes[4 * i], 4);
-    EXPECT_EQ(w, words[i]) << "word " << i;
+    EXPECT_EQ(static_cast<int32_t>(ReadLE32(&bytes[4 * i])), words[i]) << "word " << i;
   }
   const StrokeAnimation back = DecodeAnimation(bytes);
   EXPECT_EQ(back.frames, anim.frames);
@@ -190,28 +185,6 @@ TEST(AnimFile, EncodesHeaderBreaksAndClosingWordsAndReadsThemBack) {
   std::vector<uint8_t> unclosed = bytes;
   unclosed.resize(unclosed.size() - 4);
   EXPECT_THROW(DecodeAnimation(unclosed), std::runtime_error);
-}
-
-TEST(HersheyFont, ReadsPenUpsMarginsAndRecordsThatWrap) {
-  const std::filesystem::path path = std::filesystem::path(TROV_BINARY_DIR) / "fixture.jhf";
-  {
-    std::ofstream out(path);
-    for (int i = 0; i < 95; ++i) {
-      if (i == 33)  // 'A', wrapped after the first pen-up
-        out << "  501  9I[RFJ[ R\nRFZ[ RMTWT\n";
-      else out << "12345  1JZ\n";
-    }
-  }
-  const HersheyFont font = LoadHersheyFont(path.string());
-  const Glyph& a = font.Get('A');
-  EXPECT_EQ(a.left, -9.0);
-  EXPECT_EQ(a.right, 9.0);
-  ASSERT_EQ(a.strokes.size(), 3u);
-  EXPECT_EQ(a.strokes[1].front().x, 0.0);
-  EXPECT_EQ(a.strokes[1].back().x, 8.0);
-  EXPECT_EQ(a.strokes[2].back().y, 2.0);
-  EXPECT_TRUE(font.Get(' ').strokes.empty());
-  EXPECT_THROW(LoadHersheyFont((path.parent_path() / "missing.jhf").string()), std::runtime_error);
 }
 
 }  // namespace

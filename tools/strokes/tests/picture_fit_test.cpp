@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "tools/common/image.h"
+#include "tools/common/png_io.h"
 #include "tools/strokes/anim_file.h"
-#include "tools/strokes/raster.h"
 
 namespace strokes_test {
 namespace {
@@ -22,9 +23,9 @@ constexpr double kStrongEdge = 0.1;
 std::string ResourcePath(const std::string& name) { return std::string(TROV_SOURCE_DIR) + "/resources/" + name; }
 
 // Sobel gradient of the luminance, scaled so a clean step edge of height h reads about h.
-std::vector<float> EdgeStrength(const Canvas& picture) {
+std::vector<float> EdgeStrength(const Image& picture) {
   const auto luma = [&](int x, int y) {
-    const Rgb& p = picture.At(std::clamp(x, 0, picture.width - 1), std::clamp(y, 0, picture.height - 1));
+    const Colour& p = picture.at(std::clamp(x, 0, picture.width - 1), std::clamp(y, 0, picture.height - 1));
     return 0.2126f * p.r + 0.7152f * p.g + 0.0722f * p.b;
   };
   std::vector<float> strength(picture.pixels.size());
@@ -39,12 +40,16 @@ std::vector<float> EdgeStrength(const Canvas& picture) {
   return strength;
 }
 
+Image ReadPicture(const std::string& file) {
+  const PngData png = ReadPng(ResourcePath(file));
+  return FromBytes(png.width, png.height, png.colourType == 6 ? 4 : 3, png.samples);
+}
+
 struct PictureFit {
-  Canvas picture;
+  Image picture;
   std::vector<float> strength;
 
-  explicit PictureFit(const std::string& file)
-      : picture(ReadPng(ResourcePath(file))), strength(EdgeStrength(picture)) {}
+  explicit PictureFit(const std::string& file) : picture(ReadPicture(file)), strength(EdgeStrength(picture)) {}
 
   bool NearEdge(double px, double py, double radius) const {
     for (int y = static_cast<int>(std::floor(py - radius)); y <= static_cast<int>(std::ceil(py + radius)); ++y)

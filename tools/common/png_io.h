@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-namespace pictures {
-
 struct PngData {
   int width = 0, height = 0;
   int colourType = 0;  // PNG_COLOR_TYPE_RGB (2) or PNG_COLOR_TYPE_RGB_ALPHA (6)
@@ -22,5 +20,3 @@ std::vector<uint8_t> EncodePng(int width, int height, int channels, const std::v
 // Reads an 8-bit RGB or RGBA PNG as stored (no conversion); throws on failure.
 PngData ReadPng(const std::string& path);
 PngData DecodePng(const std::vector<uint8_t>& bytes);
-
-}  // namespace pictures

@@ -1,9 +1,7 @@
-#include "tools/pictures/image.h"
+#include "tools/common/image.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace pictures {
 
 Colour Hex(uint32_t rgb, float alpha) {
   return {((rgb >> 16) & 255) / 255.f, ((rgb >> 8) & 255) / 255.f, (rgb & 255) / 255.f, alpha};
@@ -140,4 +138,11 @@ std::vector<uint8_t> ToBytes(const Image& image, int channels) {
   return bytes;
 }
 
-}  // namespace pictures
+Image FromBytes(int width, int height, int channels, const std::vector<uint8_t>& samples) {
+  Image image(width, height);
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    const uint8_t* p = &samples[i * channels];
+    image.pixels[i] = {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, channels == 4 ? p[3] / 255.f : 1.f};
+  }
+  return image;
+}

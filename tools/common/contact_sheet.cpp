@@ -1,15 +1,16 @@
-#include "tools/capture/contact_sheet.h"
+#include "tools/common/contact_sheet.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
-
-#include "tools/capture/frame_writer.h"
 
 namespace {
 
 constexpr int kMargin = 8;
 constexpr int kLabelHeight = 24;
 constexpr int kGlyphScale = 2;
+constexpr int kMaxZoom = 4;
+constexpr std::uint8_t kBackground = 24, kInk = 235;
 
 // A 5 x 7 font for labels: each glyph is seven rows of five bits, the leftmost bit first.
 struct Glyph {
@@ -37,20 +38,26 @@ constexpr Glyph kFont[] = {
     {'G', {"01110", "10001", "10000", "10111", "10001", "10001", "01111"}},
     {'H', {"10001", "10001", "10001", "11111", "10001", "10001", "10001"}},
     {'I', {"01110", "00100", "00100", "00100", "00100", "00100", "01110"}},
+    {'J', {"00111", "00010", "00010", "00010", "00010", "10010", "01100"}},
     {'K', {"10001", "10010", "10100", "11000", "10100", "10010", "10001"}},
     {'L', {"10000", "10000", "10000", "10000", "10000", "10000", "11111"}},
     {'M', {"10001", "11011", "10101", "10101", "10001", "10001", "10001"}},
     {'N', {"10001", "11001", "10101", "10011", "10001", "10001", "10001"}},
     {'O', {"01110", "10001", "10001", "10001", "10001", "10001", "01110"}},
     {'P', {"11110", "10001", "10001", "11110", "10000", "10000", "10000"}},
+    {'Q', {"01110", "10001", "10001", "10001", "10101", "10010", "01101"}},
     {'R', {"11110", "10001", "10001", "11110", "10100", "10010", "10001"}},
     {'S', {"01111", "10000", "10000", "01110", "00001", "00001", "11110"}},
     {'T', {"11111", "00100", "00100", "00100", "00100", "00100", "00100"}},
     {'U', {"10001", "10001", "10001", "10001", "10001", "10001", "01110"}},
+    {'V', {"10001", "10001", "10001", "10001", "10001", "01010", "00100"}},
     {'W', {"10001", "10001", "10001", "10101", "10101", "10101", "01010"}},
+    {'X', {"10001", "10001", "01010", "00100", "01010", "10001", "10001"}},
     {'Y', {"10001", "10001", "01010", "00100", "00100", "00100", "00100"}},
+    {'Z', {"11111", "00001", "00010", "00100", "01000", "10000", "11111"}},
     {'-', {"00000", "00000", "00000", "11111", "00000", "00000", "00000"}},
     {'.', {"00000", "00000", "00000", "00000", "00000", "01100", "01100"}},
+    {'_', {"00000", "00000", "00000", "00000", "00000", "00000", "11111"}},
     {' ', {"00000", "00000", "00000", "00000", "00000", "00000", "00000"}},
 };
 
@@ -63,34 +70,38 @@ const Glyph* FindGlyph(char c) {
 
 }  // namespace
 
-ContactSheet::ContactSheet(int columns, int rows, int frameWidth, int frameHeight, int shrink)
-    : columns_(columns), rows_(rows), frameWidth_(frameWidth), frameHeight_(frameHeight), shrink_(shrink) {
-  cellWidth_ = frameWidth / shrink + kMargin;
-  cellHeight_ = frameHeight / shrink + kLabelHeight + kMargin;
-  width_ = columns * cellWidth_ + kMargin;
-  height_ = rows * cellHeight_ + kMargin;
-  pixels_.assign(static_cast<std::size_t>(width_) * height_ * 3, 24);
-}
+ContactSheet::ContactSheet(int columns, int rows, int cellWidth, int cellHeight)
+    : columns_(columns),
+      cellWidth_(cellWidth),
+      cellHeight_(cellHeight),
+      width_(columns * (cellWidth + kMargin) + kMargin),
+      height_(rows * (cellHeight + kLabelHeight + kMargin) + kMargin),
+      pixels_(static_cast<std::size_t>(width_) * height_ * 3, kBackground) {}
 
-void ContactSheet::Place(int index, const std::vector<std::uint8_t>& rgb, const std::string& label) {
-  const int left = kMargin + (index % columns_) * cellWidth_;
-  const int top = kMargin + (index / columns_) * cellHeight_;
-  const int w = frameWidth_ / shrink_, h = frameHeight_ / shrink_;
-  // A box filter over shrink x shrink pixels.
+void ContactSheet::Place(int index, const std::vector<std::uint8_t>& rgb, int width, int height,
+                         const std::string& label) {
+  int shrink = 1;
+  while (width / shrink > cellWidth_ || height / shrink > cellHeight_) ++shrink;
+  const int zoom = std::clamp(std::min(cellWidth_ / width, cellHeight_ / height), 1, kMaxZoom);
+  const int w = width / shrink * zoom, h = height / shrink * zoom;
+  const int cellLeft = kMargin + (index % columns_) * (cellWidth_ + kMargin);
+  const int cellTop = kMargin + (index / columns_) * (cellHeight_ + kLabelHeight + kMargin);
+  const int left = cellLeft + (cellWidth_ - w) / 2, top = cellTop + (cellHeight_ - h) / 2;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
+      const int sourceX = x / zoom * shrink, sourceY = y / zoom * shrink;
       for (int c = 0; c < 3; ++c) {
         int sum = 0;
-        for (int dy = 0; dy < shrink_; ++dy)
-          for (int dx = 0; dx < shrink_; ++dx)
-            sum += rgb[((static_cast<std::size_t>(y) * shrink_ + dy) * frameWidth_ + x * shrink_ + dx) * 3 + c];
+        for (int dy = 0; dy < shrink; ++dy)
+          for (int dx = 0; dx < shrink; ++dx)
+            sum += rgb[((static_cast<std::size_t>(sourceY) + dy) * width + sourceX + dx) * 3 + c];
         pixels_[((static_cast<std::size_t>(top) + y) * width_ + left + x) * 3 + c] =
-            static_cast<std::uint8_t>(sum / (shrink_ * shrink_));
+            static_cast<std::uint8_t>(sum / (shrink * shrink));
       }
     }
   }
-  int penX = left;
-  const int penY = top + h + (kLabelHeight - 7 * kGlyphScale) / 2;
+  int penX = cellLeft;
+  const int penY = cellTop + cellHeight_ + (kLabelHeight - 7 * kGlyphScale) / 2;
   for (char c : label) {
     const Glyph* glyph = FindGlyph(c);
     if (!glyph) glyph = FindGlyph(' ');
@@ -101,10 +112,8 @@ void ContactSheet::Place(int index, const std::vector<std::uint8_t>& rgb, const 
             for (int sx = 0; sx < kGlyphScale; ++sx) {
               const int px = penX + gx * kGlyphScale + sx, py = penY + gy * kGlyphScale + sy;
               if (px < width_ && py < height_)
-                std::memset(&pixels_[(static_cast<std::size_t>(py) * width_ + px) * 3], 235, 3);
+                std::memset(&pixels_[(static_cast<std::size_t>(py) * width_ + px) * 3], kInk, 3);
             }
     penX += 6 * kGlyphScale;
   }
 }
-
-bool ContactSheet::Write(const std::string& path) const { return WriteRgbPng(path, width_, height_, pixels_); }

@@ -1,10 +1,10 @@
-#include "tools/pictures/raster.h"
+#include "tools/shapes/raster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace pictures {
+namespace shapes {
 namespace {
 
 constexpr int kSubScanlines = 16;
@@ -201,4 +201,4 @@ Polyline Resample(const Polyline& line, double spacing) {
   return out;
 }
 
-}  // namespace pictures
+}  // namespace shapes

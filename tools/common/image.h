@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace pictures {
-
 struct Colour {
   float r = 0, g = 0, b = 0, a = 1;
 };
@@ -66,10 +64,10 @@ void Merge(Mask& into, const Mask& add);  // union, by maximum
 Image GaussianBlur(const Image& image, float sigma);
 Mask GaussianBlur(const Mask& mask, float sigma);
 
-// Area-averaging resize (for downscaling: icons, the contact sheet).
+// Area-averaging resize, for downscaling.
 Image Resize(const Image& image, int width, int height);
 
 // 8-bit samples, rounded; 3 or 4 channels.
 std::vector<uint8_t> ToBytes(const Image& image, int channels);
-
-}  // namespace pictures
+// The image of 8-bit samples of 3 or 4 channels (opaque with 3).
+Image FromBytes(int width, int height, int channels, const std::vector<uint8_t>& samples);

@@ -1,9 +1,9 @@
-#include "tools/strokes/hershey_font.h"
+#include "tools/shapes/hershey_font.h"
 
 #include <fstream>
 #include <stdexcept>
 
-namespace strokes {
+namespace shapes {
 
 namespace {
 
@@ -58,4 +58,18 @@ HersheyFont LoadHersheyFont(const std::string& path) {
   return font;
 }
 
-}  // namespace strokes
+std::vector<Polyline> HersheyText(const HersheyFont& font, const std::string& text) {
+  std::vector<Polyline> strokes;
+  double pen = 0;
+  for (char c : text) {
+    const Glyph& glyph = font.Get(c);
+    for (const Polyline& stroke : glyph.strokes) {
+      Polyline& placed = strokes.emplace_back();
+      for (const Point& p : stroke) placed.push_back({p.x + (pen - glyph.left), p.y});
+    }
+    pen += glyph.right - glyph.left;
+  }
+  return strokes;
+}
+
+}  // namespace shapes

@@ -1,4 +1,4 @@
-#include "tools/pictures/png_io.h"
+#include "tools/common/png_io.h"
 
 #include <png.h>
 
@@ -7,7 +7,6 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace pictures {
 namespace {
 
 void Append(png_structp png, png_bytep data, png_size_t length) {
@@ -92,5 +91,3 @@ PngData ReadPng(const std::string& path) {
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   return DecodePng(bytes);
 }
-
-}  // namespace pictures

@@ -5,13 +5,11 @@
 
 #include <vector>
 
-#include "tools/pictures/image.h"
+#include "tools/common/image.h"
 #include "tools/shapes/geometry.h"
 
-namespace pictures {
+namespace shapes {
 
-using shapes::Point;
-using shapes::Polyline;
 using Shape = std::vector<Polyline>;
 
 struct Affine {
@@ -49,4 +47,4 @@ Shape SameWinding(Shape shape);
 // Points along a polyline at even spacing (the last point kept).
 Polyline Resample(const Polyline& line, double spacing);
 
-}  // namespace pictures
+}  // namespace shapes
