@@ -1,8 +1,10 @@
-# Checks the include graph of the show's folders against the layers of cmake/layers.cmake:
+# Checks the include graph of the show's folders and the tools' against the layers of
+# cmake/layers.cmake:
 #  - a file includes only headers of its own layer and of the layers it may use, and neither
 #    can it see another layer through the headers it includes;
 #  - no two folders and no two modules (a header with its source) include each other in a circle;
-#  - every include of ours is written from the repository root.
+#  - every include of ours is written from the repository root;
+#  - every folder of tools/ has a row.
 #
 #   cmake -P cmake/check_layers.cmake        prints the folder graph and what is wrong, if anything
 #   cmake -DQUIET=ON -DSTAMP=<file> -P ...   what the build runs: silent unless something is wrong
@@ -22,9 +24,11 @@ macro(problem text)
   list(APPEND problems "${text}")
 endmacro()
 
+set(layers ${TROV_LAYERS} ${TROV_TOOL_LAYERS})
+
 # The table itself: each layer uses only layers listed before it.
 set(rank 0)
-foreach(layer ${TROV_LAYERS})
+foreach(layer ${layers})
   set(rank_${layer} ${rank})
   foreach(used ${TROV_LAYER_${layer}_USES})
     if(NOT DEFINED rank_${used})
@@ -38,9 +42,10 @@ foreach(layer ${TROV_LAYERS})
   math(EXPR rank "${rank} + 1")
 endforeach()
 
+# A show layer is a top folder, a tool's layer a folder of tools/.
 function(layer_of path out)
-  string(REGEX MATCH "^[^/]+" first "${path}")
-  if(first IN_LIST TROV_LAYERS)
+  string(REGEX MATCH "^(tools/)?[^/]+" first "${path}")
+  if(first IN_LIST layers)
     set(${out} ${first} PARENT_SCOPE)
   else()
     set(${out} "" PARENT_SCOPE)
@@ -52,8 +57,15 @@ function(module_of path out)
   set(${out} ${module} PARENT_SCOPE)
 endfunction()
 
+file(GLOB tool_folders LIST_DIRECTORIES true RELATIVE ${root} ${root}/tools/*)
+foreach(folder ${tool_folders})
+  if(IS_DIRECTORY ${root}/${folder} AND NOT folder IN_LIST TROV_TOOL_LAYERS)
+    problem("${folder} has no row in cmake/layers.cmake")
+  endif()
+endforeach()
+
 set(files "")
-foreach(layer ${TROV_LAYERS})
+foreach(layer ${layers})
   file(GLOB_RECURSE found RELATIVE ${root} ${root}/${layer}/*.h ${root}/${layer}/*.cpp)
   list(APPEND files ${found})
 endforeach()
@@ -163,7 +175,7 @@ foreach(edge ${folder_edges})
   list(GET pair 1 to)
   list(APPEND folder_targets_${from} ${to})
 endforeach()
-find_circles("${TROV_LAYERS}" folder_targets_ folder_circle)
+find_circles("${layers}" folder_targets_ folder_circle)
 if(folder_circle)
   string(REPLACE ";" ", " names "${folder_circle}")
   problem("folders in a circle of includes: ${names}")
@@ -175,17 +187,17 @@ if(module_circle)
 endif()
 
 if(NOT QUIET)
-  string(REPLACE ";" " < " order "${TROV_LAYERS}")
+  string(REPLACE ";" " < " order "${layers}")
   message("Layers, lowest first: ${order}\n\nFolder include graph (what each folder includes):")
-  foreach(layer ${TROV_LAYERS})
+  foreach(layer ${layers})
     set(targets ${folder_targets_${layer}})
     list(SORT targets)
     string(REPLACE ";" ", " targets "${targets}")
     if(NOT targets)
       set(targets "(no other layer)")
     endif()
-    set(pad "${layer}         ")
-    string(SUBSTRING "${pad}" 0 9 pad)
+    set(pad "${layer}               ")
+    string(SUBSTRING "${pad}" 0 15 pad)
     message("  ${pad}-> ${targets}")
   endforeach()
   list(LENGTH files file_count)

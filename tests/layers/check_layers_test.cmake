@@ -27,7 +27,11 @@ expect(clean ""
   scenes/door.cpp "#include \"scenes/door.h\"\n#include \"render/overlay.h\"\n#include <GL/gl.h>"
   scenes/door.h "#include \"render/overlay.h\""
   render/overlay.h "#include \"assets/texture.h\""
-  assets/texture.h "#pragma once")
+  assets/texture.h "#pragma once"
+  tools/strokes/ink.cpp "#include \"tools/shapes/raster.h\"\n#include \"platform/little_endian.h\""
+  tools/shapes/raster.h "#include \"tools/common/image.h\""
+  tools/common/image.h "#pragma once"
+  platform/little_endian.h "#pragma once")
 expect(upward_include "render/overlay.h: includes \"scenes/door.h\": an upward include"
   render/overlay.h "#include \"scenes/door.h\""
   scenes/door.h "#pragma once")
@@ -38,6 +42,18 @@ expect(platform_seen_through_a_header "scenes/door.cpp: sees \"platform/platform
   scenes/door.cpp "#include \"assets/texture.h\""
   assets/texture.h "#include \"platform/platform.h\""
   platform/platform.h "#pragma once")
+expect(show_uses_a_tool "show/loading.cpp: includes \"tools/common/image.h\": an upward include"
+  show/loading.cpp "#include \"tools/common/image.h\""
+  tools/common/image.h "#pragma once")
+expect(generator_uses_another "tools/strokes/ink.cpp: includes \"tools/pictures/door.h\": tools/strokes may use"
+  tools/strokes/ink.cpp "#include \"tools/pictures/door.h\""
+  tools/pictures/door.h "#pragma once")
+expect(tool_sees_the_show_through_common "tools/shapes/raster.h: sees \"render/overlay.h\" through"
+  tools/shapes/raster.h "#include \"tools/common/sheet.h\""
+  tools/common/sheet.h "#include \"render/overlay.h\""
+  render/overlay.h "#pragma once")
+expect(tool_without_a_row "tools/paint has no row"
+  tools/paint/brush.cpp "#pragma once")
 expect(module_circle "modules in a circle of includes: show/frame_loop, show/gl_window"
   show/frame_loop.h "#pragma once"
   show/frame_loop.cpp "#include \"show/gl_window.h\""
