@@ -19,7 +19,7 @@ constexpr double kKineticFriction = 0.35;
 constexpr double kStribeckVelocity = 0.02;
 constexpr double kStiffness = 100.0;
 constexpr double kMass = kStiffness / (2.0 * std::numbers::pi * 2000.0) / (2.0 * std::numbers::pi * 2000.0);
-constexpr double kDamping = 2.0 * 0.02 * std::sqrt(kStiffness * kMass);
+const double kDamping = 2.0 * 0.02 * std::sqrt(kStiffness * kMass);  // std::sqrt is constexpr in GCC only
 
 // The five pushes, each its own: how fast the door is moved at the swell's top (the slips come
 // as separate ticks, faster as the door speeds up) and how hard the hinge binds; where in its
