@@ -1,0 +1,1 @@
+# Tests under Wine of the program's own behaviour on Windows.

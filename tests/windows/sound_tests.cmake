@@ -1,0 +1,1 @@
+# Tests under Wine of the sound on Windows: the wave-out device, its clock and its failures.
