@@ -1,4 +1,5 @@
-# Fails when EXE imports a DLL outside the set every 32-bit Windows has; prints the imports.
+# Fails when EXE imports a DLL outside the set every Windows has (32-bit and 64-bit alike); prints
+# the imports.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
 if(failed)

@@ -1,14 +1,28 @@
 # Writes OUT, an assembly file that gives each OpenGL function defined in LIBRARY the import
-# pointer (__imp__name@N) through which code compiled against the system's header calls it.
+# pointer through which code compiled against the system's header calls it. POINTER_SIZE says the
+# host: 32-bit names are decorated (__imp__glViewport@4 points at _glViewport@4), 64-bit ones are
+# plain (__imp_glViewport points at glViewport).
 execute_process(COMMAND ${NM} -g --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${NM} could not read ${LIBRARY}")
 endif()
-string(REGEX MATCHALL "[ \t]T _glu?[A-Za-z0-9]+@[0-9]+" defined "${symbols}")
-set(text "\t.section .rdata\n\t.balign 4\n")
+if(POINTER_SIZE EQUAL 4)
+  set(pattern "_glu?[A-Za-z0-9]+@[0-9]+")
+  set(directive .long)
+elseif(POINTER_SIZE EQUAL 8)
+  set(pattern "glu?[A-Za-z0-9]+")
+  set(directive .quad)
+else()
+  message(FATAL_ERROR "POINTER_SIZE must be 4 or 8, not '${POINTER_SIZE}'")
+endif()
+string(REGEX MATCHALL "[ \t]T ${pattern}\n" defined "${symbols}")
+if(NOT defined)
+  message(FATAL_ERROR "no OpenGL functions in ${LIBRARY}")
+endif()
+set(text "\t.section .rdata\n\t.balign ${POINTER_SIZE}\n")
 foreach(line ${defined})
-  string(REGEX REPLACE "^[ \t]T " "" symbol "${line}")
-  string(APPEND text "\t.globl __imp_${symbol}\n__imp_${symbol}:\n\t.long ${symbol}\n")
+  string(REGEX REPLACE "^[ \t]T |\n$" "" symbol "${line}")
+  string(APPEND text "\t.globl __imp_${symbol}\n__imp_${symbol}:\n\t${directive} ${symbol}\n")
 endforeach()
 file(WRITE ${OUT}.new "${text}")
 file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)

@@ -1,7 +1,9 @@
 # The Windows executable under Wine on Xvfb, as a person uses it: the dialog with its caption and
 # picture, Enter starts the show full screen, which loads, creaks and plays its scenes until
 # Escape; the Windowed box gives a window, not full screen; a windowed mode gets its exact client
-# size; a mode the display refuses gives the message and a window. Expects TROV_EXE (trov.exe).
+# size; a mode the display refuses gives the message and a window. Expects TROV_EXE (trov.exe);
+# TROV_WINE is the loader that runs it (default wine) and TROV_WINEARCH its prefix's kind (default
+# win32).
 #
 # Xvfb has one mode, the desktop's, so Wine lists only that one and switches nothing. (Xorg's dummy
 # driver, whose modes switch, takes Wine down in its full-screen path: see README.md.)
@@ -12,16 +14,17 @@ c++ -std=c++20 -O1 -o "$WORK/x11_probe" "$E2E_DIR/x11_probe.cpp" -lX11 -lXrandr 
 PROBE=$WORK/x11_probe
 
 # A Wine prefix of its own, quiet; without Mono and Gecko, which the show does not need.
-export WINEPREFIX=$WORK/wine WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+WINE=${TROV_WINE:-wine}
+export WINEPREFIX=$WORK/wine WINEARCH=${TROV_WINEARCH:-win32} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine's server outlives the programs; it goes before the prefix does.
 trap 'wineserver -k 2>/dev/null; cleanup' EXIT
-printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$TROV_EXE" >"$WORK/trov"
+printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$WINE" "$TROV_EXE" >"$WORK/trov"
 chmod +x "$WORK/trov"
 TROV=$WORK/trov
 
 start_server Xvfb -screen 0 1280x1024x24 -noreset -nolisten tcp || fail "Xvfb did not start"
 step "making the Wine prefix"
-wineboot -i >"$WORK/wineboot.out" 2>&1 || fail "wineboot failed: $(tail -3 "$WORK/wineboot.out")"
+"$WINE" wineboot -i >"$WORK/wineboot.out" 2>&1 || fail "wineboot failed: $(tail -3 "$WORK/wineboot.out")"
 wineserver -w
 
 # The client area is the X window Wine maps for it (no window manager draws a frame here).
