@@ -2,6 +2,9 @@
 // silent output that consumes audio in real time; or the offline mode, where the caller pulls the
 // mix and the clock is exact.
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
 
 #include "audio/silent_output.h"
 #include "audio/sound.h"
@@ -10,19 +13,59 @@
 
 namespace {
 
-bool g_device = false;
+// The silent output says it holds one buffer ahead of what is "heard", as the outputs it stands
+// in for did before they said their own.
+constexpr std::uint32_t kSilentLatencyFrames = kSoundDeviceFrames;
+
+bool g_deviceOpen = false;              // written by the caller's thread only
+std::atomic<bool> g_deviceLive{false};  // the device, not the silent output, takes the fills
+std::mutex g_silentLock;                // the silent output's starts and stops
 SilentOutput g_silentOutput;
 
 void OutputCallback(void* /*userdata*/, std::uint8_t* stream, int bytes) {
   const double now = SoundClockNow();
   const auto frames = static_cast<std::uint32_t>(bytes) / 4;
+  const std::uint32_t latency = g_deviceLive ? AudioOutputLatencyFrames() : kSilentLatencyFrames;
   SoundSystem& sound = Sound();
   {
     std::lock_guard lock(sound.publishLock);
+    sound.queuedFrames = latency;
     sound.clock.OnCallback(now, sound.publishedFrames, frames);
     if (sound.callbackObserver != nullptr) sound.callbackObserver(now, sound.publishedFrames);
   }
   MixFrames(reinterpret_cast<std::int16_t*>(stream), frames);
+}
+
+void StartSilentOutput() {
+  const std::lock_guard lock(g_silentLock);
+  g_silentOutput.Start(OutputCallback, kSoundDeviceFrames, kSoundOutputRate);
+}
+
+void StopSilentOutput() {
+  const std::lock_guard lock(g_silentLock);
+  g_silentOutput.Stop();
+}
+
+// On the failed device's thread, after its last fill: the silent output goes on from the next
+// frame at real-time pace, and the clock follows it there; what the device still held is never
+// heard, so the music time steps over it once.
+void DeviceLost() {
+  g_deviceLive = false;
+  StartSilentOutput();
+}
+
+void StopOutputs() {
+  if (g_deviceOpen) CloseAudioOutput();  // joins the device's thread, a hand-over included
+  g_deviceOpen = false;
+  g_deviceLive = false;
+  StopSilentOutput();
+}
+
+// A way out past SoundFree (exit() while the sound plays) still stops the output's thread, which
+// a joinable thread destroyed at exit would answer with std::terminate, before the mixer it calls
+// is destroyed.
+void StopOutputsAtExit() {
+  if (SoundIsReady()) StopOutputs();
 }
 
 // Called with both locks held.
@@ -33,8 +76,7 @@ void ResetTimeline(bool offline) {
   sound.mixedFrames = 0;
   sound.publishedFrames = 0;
   sound.lastAudibleFrame = 0;
-  // The buffer handed over at a callback is still queued behind the one playing.
-  sound.queuedFrames = offline ? 0 : kSoundDeviceFrames;
+  sound.queuedFrames = 0;  // each output says its own at its first callback
   sound.clock.Reset();
 }
 
@@ -48,12 +90,19 @@ bool SoundInit(int device, std::uint32_t /*frequency*/, std::uint32_t /*flags*/,
     SoundControlLock lock;
     ResetTimeline(false);
   }
-  g_device = device != 0 && OpenAudioOutput(kSoundOutputRate, kSoundDeviceFrames, OutputCallback);
-  if (!g_device) g_silentOutput.Start(OutputCallback, kSoundDeviceFrames, kSoundOutputRate);
+  // Registered after the sound system is made, so that it runs before the system is destroyed.
+  static const bool stopsAtExit = std::atexit(StopOutputsAtExit) == 0;
+  (void)stopsAtExit;
+  g_deviceLive = true;  // before the first fill asks which output it is on
+  g_deviceOpen = device != 0 && OpenAudioOutput(kSoundOutputRate, kSoundDeviceFrames, OutputCallback, DeviceLost);
+  if (!g_deviceOpen) {
+    g_deviceLive = false;
+    StartSilentOutput();
+  }
   return true;
 }
 
-bool SoundOutputIsDevice() { return SoundIsReady() && g_device; }
+bool SoundOutputIsDevice() { return SoundIsReady() && g_deviceLive; }
 
 bool SoundInitOffline() {
   SoundControlLock lock;
@@ -86,9 +135,7 @@ bool SoundStop() {
 
 bool SoundFree() {
   if (!SoundIsReady()) return false;
-  if (g_device) CloseAudioOutput();
-  g_device = false;
-  g_silentOutput.Stop();
+  StopOutputs();
   decltype(SoundSystem::slots) freed;  // decoders are destroyed after the locks are released
   SoundControlLock lock;
   freed.swap(Sound().slots);

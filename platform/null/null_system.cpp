@@ -1,11 +1,15 @@
 // Display settings, message boxes, the tick count, icons and the sound device of the null
 // backend: a display that lists the modes it is given and switches nothing, boxes that nobody
-// sees, and no sound at all.
+// sees, and a sound device, when asked for one, that hears nothing but keeps a device's time.
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/audio_output.h"
 #include "platform/null/null_platform.h"
@@ -110,6 +114,77 @@ void RestoreDisplayForExit() {
 
 void ShutdownPlatform() { RestoreDisplayForExit(); }
 
-bool OpenAudioOutput(std::uint32_t, std::uint32_t, AudioFill) { return false; }
+namespace {
 
-void CloseAudioOutput() {}
+// The sound device when one is asked for: a thread that takes a buffer each period on deadlines
+// counted from its start, as a device's clock would, until it is closed or fails.
+class NullAudioDevice {
+ public:
+  void Start(std::uint32_t frameRate, std::uint32_t bufferFrames, AudioFill fill, AudioLost lost) {
+    failed_ = false;
+    stopping_ = false;
+    thread_ = std::thread([=, this] {
+      std::vector<std::uint8_t> buffer(std::size_t{bufferFrames} * 4);
+      const auto start = std::chrono::steady_clock::now();
+      std::uint64_t played = 0;
+      std::unique_lock lock(mutex_);
+      while (!stopping_ && !failed_) {
+        lock.unlock();
+        fill(nullptr, buffer.data(), static_cast<int>(buffer.size()));
+        lock.lock();
+        played += bufferFrames;
+        const auto due = start + std::chrono::microseconds(played * 1'000'000 / frameRate);
+        wake_.wait_until(lock, due, [this] { return stopping_ || failed_; });
+      }
+      if (failed_ && lost != nullptr) {
+        lock.unlock();
+        lost();
+      }
+    });
+  }
+  void Fail() {
+    const std::lock_guard lock(mutex_);
+    failed_ = true;
+    wake_.notify_all();
+  }
+  void Stop() {
+    if (!thread_.joinable()) return;
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+      wake_.notify_all();
+    }
+    thread_.join();
+  }
+  bool Open() const { return thread_.joinable(); }
+
+ private:
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  bool failed_ = false;
+};
+
+bool g_audioDevicePresent = false;
+std::uint32_t g_audioLatency = 0;  // what the device says of itself
+NullAudioDevice g_audioDevice;
+
+}  // namespace
+
+void SetNullAudioDevice(bool present, std::uint32_t latencyFrames) {
+  g_audioDevicePresent = present;
+  g_audioLatency = latencyFrames;
+}
+
+void FailNullAudioDevice() { g_audioDevice.Fail(); }
+
+bool OpenAudioOutput(std::uint32_t frameRate, std::uint32_t bufferFrames, AudioFill fill, AudioLost lost) {
+  if (!g_audioDevicePresent || g_audioDevice.Open()) return false;
+  g_audioDevice.Start(frameRate, bufferFrames, fill, lost);
+  return true;
+}
+
+std::uint32_t AudioOutputLatencyFrames() { return g_audioLatency; }
+
+void CloseAudioOutput() { g_audioDevice.Stop(); }

@@ -10,6 +10,7 @@ namespace {
 
 SDL_AudioDeviceID g_device = 0;
 AudioFill g_fill = nullptr;
+std::uint32_t g_latency = 0;
 SDL_atomic_t g_raised;
 
 // SDL asks for a high priority for its device thread on its own; this asks for what the limits
@@ -43,7 +44,9 @@ class QuietStandardError {
 }  // namespace
 
 // SDL's dummy driver (asked for by SDL_AUDIODRIVER) is no device: the caller keeps better time.
-bool OpenAudioOutput(std::uint32_t frameRate, std::uint32_t bufferFrames, AudioFill fill) {
+// A device SDL loses goes on calling the fill at the device's pace and drops what it is given, so
+// the clock keeps its pace without a hand-over: `lost` is never called.
+bool OpenAudioOutput(std::uint32_t frameRate, std::uint32_t bufferFrames, AudioFill fill, AudioLost /*lost*/) {
   if (g_device != 0) return false;
   const QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -66,9 +69,14 @@ bool OpenAudioOutput(std::uint32_t frameRate, std::uint32_t bufferFrames, AudioF
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  // SDL calls for a buffer when the device has room for it, the one before it still to play (SDL
+  // asks PulseAudio for one buffer of latency in all).
+  g_latency = obtained.samples;
   SDL_PauseAudioDevice(g_device, 0);
   return true;
 }
+
+std::uint32_t AudioOutputLatencyFrames() { return g_latency; }
 
 void CloseAudioOutput() {
   if (g_device == 0) return;

@@ -1,15 +1,20 @@
-// Against a real-time output (the silent output in the tests): the clock follows real time.
+// Against real-time outputs (the silent output, the null backend's device): the clock follows real
+// time and what each output says of itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "audio/sound.h"
+#include "audio/sound_mixer.h"
+#include "platform/null/null_platform.h"
 #include "tests/sound/sound_fixtures.h"
 #include "tests/support/line_fit.h"
 
@@ -72,18 +77,133 @@ TEST(SoundDevice, ModuleAdvancesARowEvery120MsAndFadesToSilence) {
 }
 
 TEST(SoundDevice, FallsBackToTheSilentOutputWhenNoDeviceOpens) {
-  const char* before = std::getenv("SDL_AUDIODRIVER");
-  const std::string saved = before != nullptr ? before : "";
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  const bool opened = SoundInit(-1, 44100, 0, nullptr);
-  if (before != nullptr) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
-  ASSERT_TRUE(opened);
+  SetNullAudioDevice(false);
+  ASSERT_TRUE(SoundInit(-1, 44100, 0, nullptr));
+  EXPECT_FALSE(SoundOutputIsDevice());
   const Bytes wav = MakeWav(44100, 2, 16, SquareWave(44100, 2, 100, 1000));
   const SoundHandle stream = SoundStreamCreate(wav.data(), static_cast<std::uint32_t>(wav.size()), 0);
   SoundChannelPlay(stream, false);
   EXPECT_TRUE(WaitFor([&] { return Seconds(stream) > 0.1; }, milliseconds(1000)));
   EXPECT_TRUE(SoundFree());
+}
+
+// The device's buffers, as the observer sees them arrive: the output frame each starts at.
+struct Callbacks {
+  std::mutex lock;
+  std::vector<std::pair<double, std::uint64_t>> seen;
+};
+Callbacks g_callbacks;
+
+void RecordCallback(double seconds, std::uint64_t frame) {
+  const std::lock_guard lock(g_callbacks.lock);
+  g_callbacks.seen.emplace_back(seconds, frame);
+}
+
+// A device opened for one test, with the latency it says it has.
+class DeviceSession {
+ public:
+  explicit DeviceSession(std::uint32_t latencyFrames) {
+    SetNullAudioDevice(true, latencyFrames);
+    opened_ = SoundInit(-1, 44100, 0, nullptr);
+  }
+  ~DeviceSession() {
+    SoundFree();
+    SetNullAudioDevice(false);
+  }
+  DeviceSession(const DeviceSession&) = delete;
+  DeviceSession& operator=(const DeviceSession&) = delete;
+  bool opened() const { return opened_ && SoundOutputIsDevice(); }
+
+ private:
+  bool opened_;
+};
+
+// What is heard now lies the device's latency behind the frame it is being handed: read against
+// the callbacks' own arrivals, frames handed out at 44100 a second since the latest one.
+TEST(SoundDevice, TheHeardFrameAllowsForTheLatencyTheDeviceSays) {
+  for (const std::uint32_t latency : {0u, 3072u, 8192u}) {
+    SCOPED_TRACE(latency);
+    DeviceSession session(latency);
+    ASSERT_TRUE(session.opened());
+    {
+      const std::lock_guard lock(g_callbacks.lock);
+      g_callbacks.seen.clear();
+    }
+    {
+      const std::lock_guard lock(Sound().publishLock);
+      Sound().callbackObserver = RecordCallback;
+    }
+    std::vector<double> behind;  // frames between what is handed out and what is heard
+    const auto start = Clock::now();
+    while (SecondsSince(start) < 0.6) {
+      std::this_thread::sleep_for(milliseconds(3));
+      std::uint64_t heard = 0;
+      const double now = SoundClockNow();
+      {
+        const std::lock_guard lock(Sound().publishLock);
+        heard = AudibleFrame();
+      }
+      const std::lock_guard lock(g_callbacks.lock);
+      // Past the clock's first few callbacks, while it settles from where the device started.
+      if (g_callbacks.seen.size() < 8) continue;
+      const auto& [at, frame] = g_callbacks.seen.back();
+      behind.push_back(static_cast<double>(frame) + (now - at) * 44100 - static_cast<double>(heard));
+    }
+    {
+      const std::lock_guard lock(Sound().publishLock);
+      Sound().callbackObserver = nullptr;
+    }
+    ASSERT_GT(behind.size(), 50u);
+    std::nth_element(behind.begin(), behind.begin() + behind.size() / 2, behind.end());
+    // Within 3 ms: a clock that kept its old one-buffer allowance is 46 ms off at 3072.
+    EXPECT_NEAR(behind[behind.size() / 2], latency, 44100 * 0.003);
+  }
+}
+
+// A device that fails while the music plays hands over to the silent output: the position goes
+// on at real-time pace from where it was, and the session still closes cleanly.
+TEST(SoundDevice, AFailedDeviceHandsOverToTheSilentOutputAtTheSamePace) {
+  DeviceSession session(1024);
+  ASSERT_TRUE(session.opened());
+  const Bytes wav = MakeWav(44100, 2, 16, SquareWave(44100 * 3, 2, 100, 1000));
+  const SoundHandle stream = SoundStreamCreate(wav.data(), static_cast<std::uint32_t>(wav.size()), 0);
+  ASSERT_TRUE(SoundChannelPlay(stream, false));
+  ASSERT_TRUE(WaitFor([&] { return Seconds(stream) > 0.2; }, milliseconds(1000)));
+
+  FailNullAudioDevice();
+  const double atFailure = Seconds(stream);
+  ASSERT_TRUE(WaitFor([] { return !SoundOutputIsDevice(); }, milliseconds(500)));
+  const auto start = Clock::now();
+  std::vector<Reading> readings;
+  double previous = atFailure;
+  while (SecondsSince(start) < 0.6) {
+    const double position = Seconds(stream);
+    ASSERT_GE(position, previous) << "went back at " << SecondsSince(start) << " s";
+    previous = position;
+    readings.push_back({SecondsSince(start), position});
+    std::this_thread::sleep_for(milliseconds(2));
+  }
+  const double elapsed = readings.back().wall - readings.front().wall;
+  const double advanced = readings.back().position - readings.front().position;
+  EXPECT_NEAR(advanced, elapsed, 0.05 * elapsed + 0.005);  // a lost device with no hand-over stops it
+  EXPECT_LT(readings.front().position - atFailure, 0.1);   // nor does it leap
+  EXPECT_EQ(SoundChannelIsActive(stream), kSoundPlaying);
+}
+
+// exit() with the device's thread running: the sound layer stops and joins it on the way out,
+// where the thread left joinable would end the program in std::terminate.
+TEST(SoundDeviceDeathTest, ExitWithTheDevicePlayingStopsItsThreadFirst) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SetNullAudioDevice(true, 1024);
+        SoundInit(-1, 44100, 0, nullptr);
+        const Bytes wav = MakeWav(44100, 2, 16, SquareWave(44100, 2, 100, 1000));
+        SoundChannelPlay(SoundStreamCreate(wav.data(), static_cast<std::uint32_t>(wav.size()), 0), false);
+        std::this_thread::sleep_for(milliseconds(50));
+        std::exit(1);
+      },
+      testing::ExitedWithCode(1), "");
 }
 
 }  // namespace
