@@ -17,6 +17,7 @@
 namespace {
 
 AudioFill g_fill = nullptr;
+std::uint32_t g_latency = 0;
 std::vector<std::int16_t> g_buffer;
 
 // clang-format off
@@ -60,13 +61,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE std::int16_t* FillWebAudioBuffer(int frames) {
   return g_buffer.data();
 }
 
-bool OpenAudioOutput(std::uint32_t frameRate, std::uint32_t bufferFrames, AudioFill fill) {
+// A context that stops is suspended, not failed: `lost` is never called.
+bool OpenAudioOutput(std::uint32_t frameRate, std::uint32_t bufferFrames, AudioFill fill, AudioLost /*lost*/) {
   if (g_fill != nullptr) return false;
   g_fill = fill;
+  g_latency = bufferFrames;  // the node asks for a buffer while the one before it plays
   if (StartScriptProcessor(static_cast<int>(frameRate), static_cast<int>(bufferFrames))) return true;
   g_fill = nullptr;
   return false;
 }
+
+std::uint32_t AudioOutputLatencyFrames() { return g_latency; }
 
 // Every fill runs on this thread, so none is running now.
 void CloseAudioOutput() {
