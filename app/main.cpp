@@ -71,6 +71,7 @@ bool AsksForSettings(const CommandLine& line) { return line.Windowed || line.Mod
 }  // namespace
 
 int main(int argc, char** argv) {
+  ConnectStandardStreams();  // what follows writes to the console the program was started from
   CatchQuitSignals();
   const CommandLine line = ParseCommandLine(argc, argv);
   switch (line.Do) {

@@ -193,6 +193,18 @@ void SetMessageBoxObserver(MessageBoxObserver observer);
 
 std::uint32_t TickCount();  // milliseconds
 
+// Asks the system to wake sleeping threads to the millisecond while the show runs: Windows wakes
+// them on its 15.6 ms tick unless a program asks, and frame pacing sleeps until a frame is due.
+// True when the request was made; each such call is matched by one EndFineTimer. Systems whose
+// sleeps are fine already have nothing to do and say false.
+bool BeginFineTimer();
+void EndFineTimer();
+
+// Points standard output and error at the console the program was started from, where the system
+// gives a program of the desktop none of its own (Windows); a stream the parent redirected to a file
+// or pipe stays where it goes. Nothing to do elsewhere.
+void ConnectStandardStreams();
+
 // Why no window can appear here, or null when the window system has a display to show on.
 const char* MissingDisplayReason();
 

@@ -91,6 +91,7 @@ void Demo::End() {
 }
 
 int RunDemo(ModuleInstance instance, const LaunchSettings* settings, ShowOptions options) {
+  const ScopedFineTimer fineTimer;  // the pacer sleeps to the millisecond while the show runs
   Demo demo(instance, settings, options);
   std::optional<FramePacer> pacer;  // one per window, from its first frame
   for (;;) {

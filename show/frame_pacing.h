@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/platform.h"
+
 // True when swaps that should have waited for the retrace came back sooner: the median of the
 // measured intervals between them (ms) is under nine tenths of the refresh period.
 bool SwapSkipsRetrace(std::span<const double> intervalsMs, double refreshPeriodMs);
@@ -31,4 +33,20 @@ class FramePacer {
   Clock::time_point last_{};
   Clock::time_point due_{};
   std::vector<double> intervalsMs_;
+};
+
+// Holds the system's fine timer (BeginFineTimer) for as long as it lives, so that the pacer's
+// sleeps end when the frame is due rather than on the next tick of a coarse clock; given back on
+// every way out, an exception's too.
+class ScopedFineTimer {
+ public:
+  ScopedFineTimer() : held_(BeginFineTimer()) {}
+  ~ScopedFineTimer() {
+    if (held_) EndFineTimer();
+  }
+  ScopedFineTimer(const ScopedFineTimer&) = delete;
+  ScopedFineTimer& operator=(const ScopedFineTimer&) = delete;
+
+ private:
+  bool held_;
 };

@@ -12,6 +12,8 @@
 void SetNullDisplayModes(const std::vector<DisplaySettings>& modes);
 // Whether windows can get an OpenGL surface (they can at start).
 void SetNullOpenGL(bool available);
+// BeginFineTimer calls not yet matched by EndFineTimer.
+int NullFineTimerRequests();
 // Whether a sound device opens (none at start), and the latency it says it has. It plays nothing,
 // but calls its fill in real time, a buffer each period, until it is closed or failed.
 void SetNullAudioDevice(bool present, std::uint32_t latencyFrames = 0);

@@ -36,6 +36,7 @@ std::vector<DisplaySettings> g_modes = {Mode(640, 480, 32, 60)};
 std::optional<DisplaySettings> g_switchedMode;
 int g_pointerCounter = 0;
 MessageBoxObserver g_observer = nullptr;
+int g_fineTimerRequests = 0;
 
 bool ModeMatches(const DisplaySettings& have, const DisplaySettings& want) {
   if ((want.Fields & kFieldWidth) && want.Width != have.Width) return false;
@@ -93,6 +94,18 @@ std::uint32_t TickCount() {
   static const steady_clock::time_point start = steady_clock::now();
   return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
 }
+
+// Counted, so that tests see each request given back.
+bool BeginFineTimer() {
+  ++g_fineTimerRequests;
+  return true;
+}
+
+void EndFineTimer() { --g_fineTimerRequests; }
+
+int NullFineTimerRequests() { return g_fineTimerRequests; }
+
+void ConnectStandardStreams() {}
 
 IconHandle LoadIconResource(ModuleInstance, const char* name) {
   static auto* loaded = new std::map<std::string, PlatformIcon>;

@@ -95,6 +95,12 @@ void SetMessageBoxObserver(MessageBoxObserver observer) { g_observer = observer;
 
 std::uint32_t TickCount() { return SDL_GetTicks(); }
 
+// Linux sleeps to the microsecond without being asked; standard output is the terminal's or the
+// parent's already.
+bool BeginFineTimer() { return false; }
+void EndFineTimer() {}
+void ConnectStandardStreams() {}
+
 IconHandle LoadIconResource(ModuleInstance, const char* name) {
   // Icons from the program's resources are shared and live as long as the process.
   static auto* loaded = new std::map<std::string, PlatformIcon>;

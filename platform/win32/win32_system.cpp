@@ -1,11 +1,23 @@
-// Message boxes, the tick count, icons and the display check on Windows.
+// Message boxes, the tick count, the timer's resolution, the console, icons and the display check
+// on Windows.
+#include <mmsystem.h>
 #include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include "platform/win32/win32_internal.h"
 
 namespace {
 
 MessageBoxObserver g_observer = nullptr;
+UINT g_timerPeriod = 0;  // ms asked of timeBeginPeriod, 0 while nothing is asked
+
+// A standard handle the parent gave: a file, a pipe, or a console of its own.
+bool Given(DWORD which) {
+  const HANDLE handle = GetStdHandle(which);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
 
 }  // namespace
 
@@ -26,6 +38,31 @@ int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, st
 void SetMessageBoxObserver(MessageBoxObserver observer) { g_observer = observer; }
 
 std::uint32_t TickCount() { return GetTickCount(); }
+
+bool BeginFineTimer() {
+  TIMECAPS caps{};
+  if (timeGetDevCaps(&caps, sizeof caps) != MMSYSERR_NOERROR) return false;
+  const UINT period = std::max<UINT>(1, caps.wPeriodMin);
+  if (timeBeginPeriod(period) != TIMERR_NOERROR) return false;
+  g_timerPeriod = period;
+  return true;
+}
+
+// Given back with the period that was asked for, as the system matches them.
+void EndFineTimer() {
+  if (g_timerPeriod == 0) return;
+  timeEndPeriod(g_timerPeriod);
+  g_timerPeriod = 0;
+}
+
+// A program of the desktop starts without a console; started from one, it writes there once it
+// attaches. Streams the parent redirected (and Wine's, which go to its terminal) are kept.
+void ConnectStandardStreams() {
+  const bool output = Given(STD_OUTPUT_HANDLE), error = Given(STD_ERROR_HANDLE);
+  if ((output && error) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!output && std::freopen("CONOUT$", "w", stdout)) std::setvbuf(stdout, nullptr, _IONBF, 0);
+  if (!error && std::freopen("CONOUT$", "w", stderr)) std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
 
 // Windows always has its desktop to show windows on.
 const char* MissingDisplayReason() { return nullptr; }
