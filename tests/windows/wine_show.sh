@@ -1,12 +1,16 @@
-# The Windows executable under Wine on Xvfb, as a person uses it: the dialog with its caption and
-# picture, Enter starts the show full screen, which loads, creaks and plays its scenes until
-# Escape; the Windowed box gives a window, not full screen; a windowed mode gets its exact client
-# size; a mode the display refuses gives the message and a window. Expects TROV_EXE (trov.exe);
-# TROV_WINE is the loader that runs it (default wine) and TROV_WINEARCH its prefix's kind (default
-# win32).
+# The Windows executable under Wine, as a person uses it. On Xvfb, whose one mode has no refresh
+# rate, so that the dialog lists none and offers a window: the dialog with its caption and picture;
+# Enter starts the show in the window the box names, which loads, creaks and plays its scenes until
+# Escape; a windowed mode gets its exact client size; a mode the display refuses gives the message
+# and a window. On Xorg's dummy driver, whose modes are listed: the Windowed box gives a framed
+# window in the chosen mode and leaves the desktop's mode alone. With the argument "whole": the
+# show from the command line to its natural end, exit 0.
 #
-# Xvfb has one mode, the desktop's, so Wine lists only that one and switches nothing. (Xorg's dummy
-# driver, whose modes switch, takes Wine down in its full-screen path: see README.md.)
+# Expects TROV_EXE (trov.exe); TROV_WINE is the loader that runs it (default wine) and TROV_WINEARCH
+# its prefix's kind (default win32).
+#
+# Xorg's dummy driver takes Wine down in its full-screen path (see README.md): only windows open
+# there.
 source "$(dirname "$0")/../e2e/lib.sh"
 
 # This build makes only Windows programs: the X probe of the Linux tests is built here.
@@ -33,6 +37,17 @@ colour_is() {  # WINDOW, X Y W H, then an awk test on r, g, b
   "$PROBE" colour "$1" $2 | awk "{ r = \$1; g = \$2; b = \$3; exit !($3) }"
 }
 
+if [ "${1:-}" = whole ]; then
+  step "the whole show, from the command line to its natural end"
+  start_program "$TROV" --no-dialog --windowed --mode 640x480
+  SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
+  # Loading, the creak and about 100 s of music, drawn by Mesa's software rasteriser.
+  wait_exit 400
+  [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE at the show's end"
+  echo "PASS"
+  exit 0
+fi
+
 step "the dialog shows its caption and its picture"
 open_dialog
 [ "$(client_size "$DIALOG")" = 625x500 ] || fail "the dialog's client area is $(client_size "$DIALOG")"
@@ -40,10 +55,11 @@ open_dialog
 colour_is "$DIALOG" "0 0 625 60" "r > 180 && g > 80 && g < 170 && b < 90" ||
   fail "no picture under the dialog: the top edge is $("$PROBE" colour "$DIALOG" 0 0 625 60)"
 
-step "Enter starts the show full screen in the preselected mode"
+step "Enter starts the show in the window the box names"
+# No mode listed: the box reads "1024 x 768 in a window", with Windowed ticked and locked.
 keys_to "$DIALOG" Return
 SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
-[ "$(client_size "$SHOW_WINDOW")" = 1280x1024 ] || fail "the full-screen window is $(client_size "$SHOW_WINDOW")"
+[ "$(client_size "$SHOW_WINDOW")" = 1024x768 ] || fail "the show's window is $(client_size "$SHOW_WINDOW"), not 1024x768"
 ! window_shown "$DIALOG_TITLE" || fail "the dialog is still on the screen beside the show"
 read -r width height < <(client_size "$SHOW_WINDOW" | tr x ' ')
 band="0 $((height * 42 / 100)) $width $((height * 16 / 100))"
@@ -76,18 +92,6 @@ step "Escape ends the show"
 hold_escape_until_exit "$SHOW_WINDOW" 60
 [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after Escape in the show"
 
-step "the Windowed box gives a framed window, not full screen"
-open_dialog
-# Focus starts on the mode list: Tab to "Use Vertical Sync", Tab to "Windowed", tick it.
-keys_to "$DIALOG" Tab Tab space Return
-SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
-# The listed mode is the whole desktop: the system keeps a framed window's height within the screen.
-read -r width height < <(client_size "$SHOW_WINDOW" | tr x ' ')
-[ "$width" -eq 1280 ] && [ "$height" -lt 1024 ] && [ "$height" -gt 960 ] ||
-  fail "the window's client area is ${width}x$height, not a framed 1280 x 1024"
-hold_escape_until_exit "$SHOW_WINDOW" 60
-[ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after Escape in the window"
-
 step "a windowed mode that fits gets exactly its client size"
 start_program "$TROV" --no-dialog --windowed --mode 800x600
 SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
@@ -106,6 +110,22 @@ SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
 read -r width height < <(client_size "$SHOW_WINDOW" | tr x ' ')
 [ "$width" -lt 720 ] && [ "$width" -gt 700 ] && [ "$height" -lt 400 ] && [ "$height" -gt 350 ] ||
   fail "the window's client area is ${width}x$height, not 720 x 400 less a frame"
+hold_escape_until_exit "$SHOW_WINDOW" 60
+[ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after Escape in the window"
+
+step "on a display whose modes are listed, the Windowed box gives a framed window in that mode"
+wineserver -k 2>/dev/null || true
+kill "$SERVER_PID" && wait "$SERVER_PID" 2>/dev/null
+SERVER_PID=""
+start_dummy_xorg
+open_dialog
+# Focus starts on the mode list, whose first row is preselected (1024 x 768 at 60 Hz): Tab to
+# "Use Vertical Sync", Tab to "Windowed", tick it.
+keys_to "$DIALOG" Tab Tab space Return
+SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
+[ "$(client_size "$SHOW_WINDOW")" = 1024x768 ] || fail "the window's client area is $(client_size "$SHOW_WINDOW")"
+mode=$("$PROBE" mode)
+[[ $mode == "$DESKTOP_MODE"* ]] || fail "the desktop's mode became $mode for a window"
 hold_escape_until_exit "$SHOW_WINDOW" 60
 [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after Escape in the window"
 echo "PASS"
