@@ -14,7 +14,8 @@ set(TROV_LAYER_app_USES setup show platform)
 
 # Every folder of tools/ has a row. The generators draw on tools/shapes and tools/common and read
 # files with the platform's pure helpers; the capture tool drives the show itself.
-set(TROV_TOOL_LAYERS tools/common tools/shapes tools/music tools/pictures tools/strokes tools/capture)
+# The web page's program stands above them all: it draws single moments as the capture tool does.
+set(TROV_TOOL_LAYERS tools/common tools/shapes tools/music tools/pictures tools/strokes tools/capture web)
 
 set(TROV_LAYER_tools/common_USES "")
 set(TROV_LAYER_tools/shapes_USES tools/common)
@@ -22,3 +23,4 @@ set(TROV_LAYER_tools/music_USES tools/common platform)
 set(TROV_LAYER_tools/pictures_USES tools/shapes tools/common platform)
 set(TROV_LAYER_tools/strokes_USES tools/shapes tools/common platform)
 set(TROV_LAYER_tools/capture_USES tools/common show scenes render assets audio platform)
+set(TROV_LAYER_web_USES tools/capture show render audio platform)

@@ -4,12 +4,19 @@
 // with progress) come while the form is shown; "Demo!" is the click that lets the page play sound
 // and go full screen, and starts the program, which the page then calls once a frame:
 //
-//   _TrovWebStart(width, height, fullscreen) -> 1 when started
-//   _TrovWebFrame(nowMs)                     -> 0 once the program has ended
+//   _TrovWebStart(width, height, fullscreen)  -> 1 when started
+//   _TrovWebFrame(nowMs)                      -> 1 loading, 2 showing, 0 once the show has ended
 //   _TrovWebKey(virtualKeyCode, down)
-//   _TrovWebStop()                           the page ends it (full screen left)
+//   _TrovWebStop()                            the page ends it (full screen left)
+//   _TrovWebClock()                           the show's clock, ms
 //
-// document.body.dataset.state says where the page is: loading, ready, running, left or error.
+// With ?at=MS (and &size=WIDTHxHEIGHT, 800x600 by default) the page draws that one moment of the
+// show instead, the same on every run, as trov-capture --at does on the desktop:
+//
+//   _TrovWebDrawMoment(width, height, atMs)   -> 1 when started; frames then until it is drawn
+//
+// document.body.dataset.state says where the page is: loading, ready, running, left, drawn or
+// error; while running, dataset.turn says whether the show is loading or showing.
 (() => {
   const SIZES = [[640, 480], [800, 600], [1024, 768], [1152, 864], [1280, 960], [1600, 1200]];
   const $ = (id) => document.getElementById(id);
@@ -82,7 +89,25 @@
     status.textContent = "";
     demo.disabled = false;
     setState("ready");
+    if (moment.has("at")) drawMoment(Number(moment.get("at")), moment.get("size") || "800x600");
   }).catch((error) => showError(String(error)));
+
+  // One moment, drawn over as many frames as stepping the show there takes; it then stays.
+  const moment = new URLSearchParams(location.search);
+  function drawMoment(at, size) {
+    const [width, height] = size.split("x").map(Number);
+    form.hidden = true;
+    canvas.hidden = false;
+    canvas.style.width = `${width}px`;
+    canvas.style.height = `${height}px`;
+    setState("running");
+    if (!program._TrovWebDrawMoment(width, height, at)) return;
+    const step = () => {
+      if (program._TrovWebFrame(performance.now())) requestAnimationFrame(step);
+      else if (document.body.dataset.state !== "error") setState("drawn");
+    };
+    requestAnimationFrame(step);
+  }
 
   // Made within the click: a browser lets sound start only from a user's gesture. No context, or
   // one that does not start running within a second, is no sound (the program plays silently).
@@ -107,6 +132,7 @@
 
   function end() {
     running = false;
+    delete document.body.dataset.turn;
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     if (audio) audio.close();
     audio = null;
@@ -126,8 +152,12 @@
       showError(`The program failed: ${error}`);
       return;
     }
-    if (goOn) requestAnimationFrame(frame);
-    else end();
+    if (goOn) {
+      document.body.dataset.turn = goOn === 1 ? "loading" : "show";
+      requestAnimationFrame(frame);
+    } else {
+      end();
+    }
   }
 
   form.addEventListener("submit", (event) => {

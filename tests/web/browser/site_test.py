@@ -1,23 +1,31 @@
 """The site in a headless Chromium, as a visitor meets it: the page loads and says nothing in red,
-the form is there, "Demo!" starts the program, whose frames change and whose sound runs or falls
-back to silence, Escape or leaving full screen ends it, and what goes wrong is said in the page.
+the form is there, "Demo!" starts the show, which loads under its bar, then draws changing frames
+while its sound runs or falls back to silence, Escape or leaving full screen ends it, and what goes
+wrong is said in the page. And the page's pictures of single moments, drawn as trov-capture --at
+draws them, beside the desktop's own from trov-capture.
 
-SITE names the built site folder (build/web/site).
+SITE names the built site folder (build/web/site); TROV_CAPTURE the desktop's trov-capture.
 """
 import os
 import pathlib
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "web"))
-from devtools import Browser  # noqa: E402
+from devtools import Browser, Picture  # noqa: E402
 from serve import serve  # noqa: E402
 
 READY = "document.body.dataset.state === 'ready'"
 RUNNING = "document.body.dataset.state === 'running' && document.getElementById('canvas').width > 300"
 CANVAS_BOX = ("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
               " return [r.left, r.top, r.width, r.height]; })()")
+
+
+def canvas(page):
+    return page.screenshot(clip=page.evaluate(CANVAS_BOX))
 
 
 class Site(unittest.TestCase):
@@ -51,15 +59,19 @@ class Site(unittest.TestCase):
             page.click("#demo")
         page.wait_for(RUNNING)
 
-    def canvas(self, page):
-        return page.screenshot(clip=page.evaluate(CANVAS_BOX))
+    def wait_for_music(self, page):
+        """Waits through the creak, a door of thin lines on black, until the music's clock starts."""
+        page.wait_for("document.body.dataset.turn === 'show'")
+        page.evaluate("window.lastClock = trovProgram._TrovWebClock()")
+        page.wait_for("(() => { const now = trovProgram._TrovWebClock(), back = now < lastClock;"
+                      " lastClock = now; return back; })()", timeout=20)
 
     def assert_frames_change(self, page):
-        first = self.canvas(page)
+        first = canvas(page)
         lit = sum(1 for y in range(0, first.height, 4) for x in range(0, first.width, 4) if sum(first.rgb(x, y)) > 60)
         self.assertGreater(lit, first.width * first.height / 16 / 10, "the canvas is nearly black")
         time.sleep(0.5)
-        second = self.canvas(page)
+        second = canvas(page)
         changed = sum(1 for y in range(0, first.height, 4) for x in range(0, first.width, 4)
                       if first.rgb(x, y) != second.rgb(x, y))
         self.assertGreater(changed, 50, "the picture did not change in half a second")
@@ -83,10 +95,17 @@ class Site(unittest.TestCase):
                          [["Demo!", False], ["Die", False]])
         self.assertEqual(page.console_errors(), [])
 
-    def test_demo_draws_changing_frames_and_plays_sound_until_escape(self):
+    def test_demo_loads_under_its_bar_then_shows_changing_frames_with_sound_until_escape(self):
         page = self.open()
         self.start(page)
         self.assertEqual(page.evaluate("[canvas.width, canvas.height]"), [640, 480])
+        # The bar: a white band across the middle of the picture, growing from the left, on black.
+        bar_seen = False
+        while not bar_seen and page.evaluate("document.body.dataset.turn !== 'show'"):
+            shot = canvas(page)
+            bar_seen = min(shot.rgb(4, 240)) > 200 and max(shot.rgb(4, 100)) < 30 and max(shot.rgb(4, 380)) < 30
+        self.assertTrue(bar_seen, "no loading bar while the show loaded")
+        self.wait_for_music(page)
         self.assert_frames_change(page)
         # The sound runs at its rate: about a second of frames played in a second.
         page.wait_for("trovProgram.trovAudioFrames > 0")
@@ -94,7 +113,7 @@ class Site(unittest.TestCase):
         time.sleep(1)
         played = page.evaluate("trovProgram.trovAudioFrames") - before
         self.assertTrue(0.5 * 44100 < played < 2 * 44100, played)
-        self.assertIn(("log", "probe: a tone on Web Audio"), page.console())
+        self.assertNotIn(("warning", "trov: no sound device; playing silently"), page.console())
 
         page.press("Escape", "Escape", 27)
         page.wait_for(READY)
@@ -102,12 +121,24 @@ class Site(unittest.TestCase):
         self.assertFalse(page.evaluate("trovProgram.trovAudioNode"))
         self.assertEqual(page.console_errors(), [])
 
-    def test_without_sound_the_program_runs_silently(self):
+    def test_without_sound_the_show_runs_silently_on_its_clock(self):
         page = self.open(before="delete window.AudioContext; delete window.webkitAudioContext;")
         self.start(page)
+        self.wait_for_music(page)
         self.assert_frames_change(page)
-        self.assertIn(("warning", "probe: no sound device; playing silently"), page.console())
+        self.assertIn(("warning", "trov: no sound device; playing silently"), page.console())
         self.assertFalse(page.evaluate("trovProgram.trovAudioFrames"))
+        # The clock runs at its pace: about a second of show in a second (taken again should the
+        # music's start, where the clock goes back to 0, fall between the readings).
+        for _ in range(2):
+            clock, wall = page.evaluate("[trovProgram._TrovWebClock(), performance.now()]")
+            time.sleep(1.5)
+            clock2, wall2 = page.evaluate("[trovProgram._TrovWebClock(), performance.now()]")
+            if clock2 >= clock:
+                break
+        self.assertTrue(0.7 < (clock2 - clock) / (wall2 - wall) < 1.3, (clock, clock2, wall, wall2))
+        page.press("Escape", "Escape", 27)
+        page.wait_for(READY)
         self.assertEqual(page.console_errors(), [])
 
     def test_enter_starts_full_screen_and_leaving_it_ends_the_program(self):
@@ -136,6 +167,125 @@ class Site(unittest.TestCase):
         self.assertIn("trov.data", page.evaluate("document.getElementById('error').textContent"))
         self.assertTrue(page.evaluate("document.getElementById('demo').disabled"))
         self.assertFalse([e for e in page.events if e["method"] == "Page.javascriptDialogOpening"])
+
+
+# One moment of each scene, in ms of the music, and the size both sides draw them at.
+MOMENTS = {"logo": 5000, "door": 9200, "figure": 14800, "pole": 36000, "greetings": 66000, "credits": 86000}
+SIZE = (640, 480)
+# What the page may differ from the desktop by: the mean difference of a colour channel, in levels,
+# and the share of pixels with a channel off by more than 16 levels. Measured here: at most 0.05 and
+# 0.0004 across the moments; a neighbouring scene's picture, a lost texture or a missing layer of
+# lines come out at 7 and 0.06 or more.
+MEAN_LIMIT = 1.5
+OFF_LIMIT = 0.01
+
+# Faults made in the page's WebGL, to show that the comparison sees them: every texture left
+# without its picture; every untextured primitive (the lines, points and flat shapes) left undrawn.
+LOST_TEXTURES = """
+for (const Context of [WebGLRenderingContext, WebGL2RenderingContext])
+  Context.prototype.texImage2D = function () {};
+"""
+MISSING_LINES = """
+for (const Context of [WebGLRenderingContext, WebGL2RenderingContext]) {
+  const { getUniformLocation, uniform1i, drawArrays } = Context.prototype;
+  Context.prototype.getUniformLocation = function (program, name) {
+    const location = getUniformLocation.call(this, program, name);
+    if (name === "environment") this.trovEnvironment = location;
+    return location;
+  };
+  Context.prototype.uniform1i = function (location, value) {
+    if (location === this.trovEnvironment) this.trovTextured = value !== 0;
+    return uniform1i.call(this, location, value);
+  };
+  Context.prototype.drawArrays = function (...args) {
+    if (this.trovTextured) return drawArrays.apply(this, args);
+  };
+}
+"""
+
+
+def difference(a, b):
+    """The mean difference of a channel in levels, and the share of pixels off by more than 16."""
+    assert (a.width, a.height) == (b.width, b.height), ((a.width, a.height), (b.width, b.height))
+    total = off = 0
+    for row_a, row_b in zip(a.rows, b.rows):
+        pixels_a = [row_a[i:i + 3] for i in range(0, len(row_a), a.channels)]
+        pixels_b = [row_b[i:i + 3] for i in range(0, len(row_b), b.channels)]
+        for pa, pb in zip(pixels_a, pixels_b):
+            if pa == pb:
+                continue
+            d = [abs(x - y) for x, y in zip(pa, pb)]
+            total += sum(d)
+            off += max(d) > 16
+    count = a.width * a.height
+    return total / (3 * count), off / count
+
+
+def matches(measured):
+    mean, off = measured
+    return mean <= MEAN_LIMIT and off <= OFF_LIMIT
+
+
+class Moments(unittest.TestCase):
+    """Single moments drawn in the page against the same moments from the desktop's trov-capture."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory(prefix="trov-moments-")
+        cls.desktop = {}
+        for scene, at in MOMENTS.items():
+            out = os.path.join(cls.folder.name, f"{scene}.png")
+            subprocess.run([os.environ["TROV_CAPTURE"], "--at", str(at), "--size", "%dx%d" % SIZE, "--out", out],
+                           check=True, capture_output=True)
+            cls.desktop[scene] = Picture(pathlib.Path(out).read_bytes())
+        cls.server = serve(os.environ["SITE"])
+        cls.browser = Browser(flags=["--window-size=1280,1024"])
+        cls.page_pictures = {scene: cls.draw(at) for scene, at in MOMENTS.items()}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.shutdown()
+        cls.server.server_close()
+        cls.folder.cleanup()
+
+    @classmethod
+    def draw(cls, at, fault=None):
+        page = cls.browser.page()
+        if fault:
+            page.before_each_load(fault)
+        page.open(cls.server.url + "?at=%d&size=%dx%d" % (at, *SIZE))
+        page.wait_for("['drawn', 'error'].includes(document.body.dataset.state)", timeout=120, interval=0.2)
+        if page.evaluate("document.body.dataset.state") != "drawn":
+            raise AssertionError(page.evaluate("document.getElementById('error').textContent"))
+        if page.console_errors():
+            raise AssertionError(page.console_errors())
+        return canvas(page)
+
+    def test_every_scene_looks_as_on_the_desktop(self):
+        for scene in MOMENTS:
+            with self.subTest(scene):
+                measured = difference(self.page_pictures[scene], self.desktop[scene])
+                print(f"{scene:10} {MOMENTS[scene]:6} ms: mean difference {measured[0]:.3f} levels,"
+                      f" {measured[1] * 100:.3f} % of pixels off by more than 16", file=sys.stderr)
+                self.assertTrue(matches(measured), measured)
+
+    def test_a_neighbouring_scene_does_not_pass(self):
+        scenes = list(MOMENTS)
+        for drawn, other in zip(scenes, scenes[1:] + scenes[:1]):
+            with self.subTest(f"{drawn} against {other}"):
+                measured = difference(self.page_pictures[drawn], self.desktop[other])
+                print(f"{drawn} against {other}: mean difference {measured[0]:.3f},"
+                      f" {measured[1] * 100:.3f} % off", file=sys.stderr)
+                self.assertFalse(matches(measured), measured)
+
+    def test_a_lost_texture_or_missing_lines_do_not_pass(self):
+        for name, fault, scene in (("lost textures", LOST_TEXTURES, "logo"), ("missing lines", MISSING_LINES, "greetings")):
+            with self.subTest(name):
+                measured = difference(self.draw(MOMENTS[scene], fault), self.desktop[scene])
+                print(f"{name} at {scene}: mean difference {measured[0]:.3f}, {measured[1] * 100:.3f} % off",
+                      file=sys.stderr)
+                self.assertFalse(matches(measured), measured)
 
 
 if __name__ == "__main__":
