@@ -3,14 +3,13 @@
 nothing (the machine's load moves them):
 
 - the transfer size of each file gzip-compressed, as a server that compresses sends it;
-- from opening the page to the form being ready (program compiled, data file loaded), and from
-  the click on "Demo!" to the first frame drawn;
-- the frame time of the program drawing its heavy case (?heavy: the probe draws the whole
-  greetings every frame) at 1024 x 768: the time inside each frame call (the program and its
-  WebGL calls) and the time between animation frames (what the page really shows), median and
-  99th percentile.
+- from opening the page to the form being ready (program compiled, data file loaded), and to the
+  loading screen's first frame when "Demo!" is clicked as soon as it can be;
+- the frame time of the whole show at 1024 x 768, scene by scene (the creak, then the timeline's
+  rows by the music's clock): the time inside each frame call (the show and its WebGL calls) and
+  the time between animation frames (what the page really shows), median and 99th percentile.
 
-    measure.py SITE [FRAMES]
+    measure.py SITE
 """
 import gzip
 import os
@@ -22,23 +21,27 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from devtools import Browser  # noqa: E402
 from serve import serve  # noqa: E402
 
-# Wraps the program's frame call to time it, and keeps the time of every animation frame.
+SIXTEENTH = 750 / 7
+# The timeline's rows and where each ends, in sixteenths of the music (show/timeline.cpp).
+ROWS = [("logo", 64), ("door", 112), ("figure", 160), ("pole", 512), ("greetings", 736), ("credits", 864)]
+
+# Wraps the program's frame call to time it, and keeps the time of every animation frame with the
+# show's clock and what the turn did.
 INSTRUMENT = """(() => {
-  window.measured = {calls: [], frames: [], firstFrame: 0};
+  window.measured = {frames: [], loadingAt: 0, over: false};
   // The export's first call puts the module's own function in its place, which would replace a
-  // wrapper put there before it: that call is made first (before "Demo!" it draws nothing).
+  // wrapper put there before it: that call is made first (before "Demo!" it does nothing).
   trovProgram._TrovWebFrame(0);
   const call = trovProgram._TrovWebFrame;
   trovProgram._TrovWebFrame = (now) => {
     const start = performance.now();
     const result = call(now);
     const end = performance.now();
-    if (!measured.firstFrame) measured.firstFrame = end;
-    measured.calls.push(end - start);
+    if (result === 1 && !measured.loadingAt) measured.loadingAt = end;
+    if (result === 2) measured.frames.push([now, end - start, trovProgram._TrovWebClock()]);
+    if (result === 0) measured.over = true;
     return result;
   };
-  const tick = (now) => { measured.frames.push(now); requestAnimationFrame(tick); };
-  requestAnimationFrame(tick);
 })()"""
 
 
@@ -58,40 +61,53 @@ def transfer_sizes(site):
     print(f"  {'all':12} {total / 1e6:7.3f} MB gzip-compressed")
 
 
+def scenes(frames):
+    """The frames by scene: the creak until the clock goes back to the music's start, then rows."""
+    by_scene = {}
+    in_creak, last_clock = True, None
+    for stamp, call, clock in frames:
+        if in_creak and last_clock is not None and clock < last_clock:
+            in_creak = False
+        last_clock = clock
+        name = "creak" if in_creak else next((n for n, end in ROWS if clock < end * SIXTEENTH), "end")
+        by_scene.setdefault(name, []).append((stamp, call))
+    return by_scene
+
+
 def main():
     site = sys.argv[1]
-    frames = int(sys.argv[2]) if len(sys.argv) > 2 else 600
     print("Transfer:")
     transfer_sizes(site)
     server = serve(site)
     with Browser(flags=["--window-size=1280,1024"]) as browser:
         page = browser.page()
         opened = time.monotonic()
-        page.call("Page.navigate", url=server.url + "?heavy")
+        page.call("Page.navigate", url=server.url)
         page.wait_for("document.body && document.body.dataset.state === 'ready'", interval=0.01)
         ready = time.monotonic() - opened
         page.evaluate(INSTRUMENT)
         page.evaluate("document.getElementById('resolution').value = '1024x768'")
         page.click("#windowed")
-        clicked = page.evaluate("performance.now()")
         page.click("#demo")
-        page.wait_for("measured.firstFrame > 0", interval=0.01)
-        first = page.evaluate("measured.firstFrame") - clicked
-        page.wait_for(f"measured.calls.length >= {frames + 60}", timeout=600, interval=0.5)
-        calls = page.evaluate("measured.calls")[60:]
-        stamps = page.evaluate("measured.frames")[60:]
+        page.wait_for("measured.loadingAt > 0", interval=0.01)
+        # The page's clock starts at the navigation.
+        loading = page.evaluate("measured.loadingAt")
+        page.wait_for("measured.over", timeout=300, interval=1)
+        frames = page.evaluate("measured.frames")
         renderer = page.evaluate(
-            "(() => { const g = canvas.getContext('webgl2') || canvas.getContext('webgl');"
+            "(() => { const g = document.createElement('canvas').getContext('webgl2');"
             " const info = g.getExtension('WEBGL_debug_renderer_info');"
             " return `${g.getParameter(g.VERSION)}, ${g.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : g.RENDERER)}`; })()")
     server.shutdown()
     server.server_close()
-    intervals = [b - a for a, b in zip(stamps, stamps[1:])]
-    print(f"Page opened to form ready: {ready * 1000:.0f} ms; click on Demo! to first frame: {first:.0f} ms")
-    print(f"Heavy case at 1024 x 768 on {renderer}, {len(calls)} frames:")
-    print(f"  in the frame call:      median {statistics.median(calls):6.2f} ms, p99 {percentile(calls, 0.99):6.2f} ms")
-    print(f"  between frames shown:   median {statistics.median(intervals):6.2f} ms,"
-          f" p99 {percentile(intervals, 0.99):6.2f} ms")
+    print(f"Page opened to form ready: {ready * 1000:.0f} ms; to the loading screen (Demo! at once): {loading:.0f} ms")
+    print(f"The show at 1024 x 768 on {renderer}, {len(frames)} frames:")
+    print(f"  {'scene':10} {'frames':>6}  {'in the frame call':>26}  {'between frames shown':>26}")
+    for name, rows in scenes(frames).items():
+        calls = [call for _, call in rows]
+        intervals = [b - a for (a, _), (b, _) in zip(rows, rows[1:])] or [0]
+        print(f"  {name:10} {len(rows):6}  median {statistics.median(calls):6.2f}, p99 {percentile(calls, 0.99):6.2f} ms"
+              f"  median {statistics.median(intervals):6.2f}, p99 {percentile(intervals, 0.99):6.2f} ms")
 
 
 if __name__ == "__main__":
