@@ -173,9 +173,10 @@ class Site(unittest.TestCase):
 MOMENTS = {"logo": 5000, "door": 9200, "figure": 14800, "pole": 36000, "greetings": 66000, "credits": 86000}
 SIZE = (640, 480)
 # What the page may differ from the desktop by: the mean difference of a colour channel, in levels,
-# and the share of pixels with a channel off by more than 16 levels. Measured here: at most 0.05 and
-# 0.0004 across the moments; a neighbouring scene's picture, a lost texture or a missing layer of
-# lines come out at 7 and 0.06 or more.
+# and the share of pixels with a channel off by more than 16 levels. Measured here: at most 0.44
+# levels (the greetings) and 0.1 % (the figure) across the moments; a neighbouring scene's picture
+# comes out at 13.7 levels and 18.6 % or more, lost textures at 164 and 80 %, the lines left
+# undrawn at 4.4 and 2.6 %.
 MEAN_LIMIT = 1.5
 OFF_LIMIT = 0.01
 
