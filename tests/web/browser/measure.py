@@ -4,10 +4,12 @@ nothing (the machine's load moves them):
 
 - the transfer size of each file gzip-compressed, as a server that compresses sends it;
 - from opening the page to the form being ready (program compiled, data file loaded), and to the
-  loading screen's first frame when "Demo!" is clicked as soon as it can be;
+  loading screen's first frame when "Demo!" is clicked as soon as it can be; the loading turns'
+  longest and total time;
 - the frame time of the whole show at 1024 x 768, scene by scene (the creak, then the timeline's
-  rows by the music's clock): the time inside each frame call (the show and its WebGL calls) and
-  the time between animation frames (what the page really shows), median and 99th percentile.
+  rows by the music's clock): the time inside each frame call (the show and its WebGL calls), the
+  time until the frame is drawn (a pixel read back after the call waits for it), and the time
+  between animation frames (what the page really shows), median and 99th percentile.
 
     measure.py SITE
 """
@@ -28,7 +30,8 @@ ROWS = [("logo", 64), ("door", 112), ("figure", 160), ("pole", 512), ("greetings
 # Wraps the program's frame call to time it, and keeps the time of every animation frame with the
 # show's clock and what the turn did.
 INSTRUMENT = """(() => {
-  window.measured = {frames: [], loadingAt: 0, over: false};
+  window.measured = {frames: [], loading: [], loadingAt: 0, over: false};
+  const pixel = new Uint8Array(4);
   // The export's first call puts the module's own function in its place, which would replace a
   // wrapper put there before it: that call is made first (before "Demo!" it does nothing).
   trovProgram._TrovWebFrame(0);
@@ -36,9 +39,14 @@ INSTRUMENT = """(() => {
   trovProgram._TrovWebFrame = (now) => {
     const start = performance.now();
     const result = call(now);
+    const called = performance.now();
+    // WebGL only queues the drawing: reading a pixel back waits until the frame is drawn.
+    const gl = canvas.getContext("webgl2") || canvas.getContext("webgl");
+    if (result === 2 && gl) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
     const end = performance.now();
     if (result === 1 && !measured.loadingAt) measured.loadingAt = end;
-    if (result === 2) measured.frames.push([now, end - start, trovProgram._TrovWebClock()]);
+    if (result === 1) measured.loading.push(called - start);
+    if (result === 2) measured.frames.push([now, called - start, end - start, trovProgram._TrovWebClock()]);
     if (result === 0) measured.over = true;
     return result;
   };
@@ -65,12 +73,12 @@ def scenes(frames):
     """The frames by scene: the creak until the clock goes back to the music's start, then rows."""
     by_scene = {}
     in_creak, last_clock = True, None
-    for stamp, call, clock in frames:
+    for stamp, call, drawn, clock in frames:
         if in_creak and last_clock is not None and clock < last_clock:
             in_creak = False
         last_clock = clock
         name = "creak" if in_creak else next((n for n, end in ROWS if clock < end * SIXTEENTH), "end")
-        by_scene.setdefault(name, []).append((stamp, call))
+        by_scene.setdefault(name, []).append((stamp, call, drawn))
     return by_scene
 
 
@@ -94,6 +102,7 @@ def main():
         loading = page.evaluate("measured.loadingAt")
         page.wait_for("measured.over", timeout=300, interval=1)
         frames = page.evaluate("measured.frames")
+        loading_turns = page.evaluate("measured.loading")
         renderer = page.evaluate(
             "(() => { const g = document.createElement('canvas').getContext('webgl2');"
             " const info = g.getExtension('WEBGL_debug_renderer_info');"
@@ -101,13 +110,19 @@ def main():
     server.shutdown()
     server.server_close()
     print(f"Page opened to form ready: {ready * 1000:.0f} ms; to the loading screen (Demo! at once): {loading:.0f} ms")
+    print(f"Loading: {len(loading_turns)} turns, the longest {max(loading_turns):.0f} ms,"
+          f" all together {sum(loading_turns):.0f} ms")
     print(f"The show at 1024 x 768 on {renderer}, {len(frames)} frames:")
-    print(f"  {'scene':10} {'frames':>6}  {'in the frame call':>26}  {'between frames shown':>26}")
+    print(f"  {'scene':10} {'frames':>6}  {'in the frame call':>26}  {'the call until drawn':>26}"
+          f"  {'between frames shown':>26}")
+
+    def figures(values):
+        return f"median {statistics.median(values):6.2f}, p99 {percentile(values, 0.99):6.2f} ms"
+
     for name, rows in scenes(frames).items():
-        calls = [call for _, call in rows]
-        intervals = [b - a for (a, _), (b, _) in zip(rows, rows[1:])] or [0]
-        print(f"  {name:10} {len(rows):6}  median {statistics.median(calls):6.2f}, p99 {percentile(calls, 0.99):6.2f} ms"
-              f"  median {statistics.median(intervals):6.2f}, p99 {percentile(intervals, 0.99):6.2f} ms")
+        intervals = [b[0] - a[0] for a, b in zip(rows, rows[1:])] or [0]
+        print(f"  {name:10} {len(rows):6}  {figures([r[1] for r in rows])}  {figures([r[2] for r in rows])}"
+              f"  {figures(intervals)}")
 
 
 if __name__ == "__main__":
