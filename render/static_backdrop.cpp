@@ -18,6 +18,7 @@ struct KeptFrame {
 GLuint g_texture = 0;
 GLsizei g_textureWidth = 0, g_textureHeight = 0;
 KeptFrame g_kept;
+bool g_refused = false;  // the driver could not keep a copy in this context
 
 KeptFrame Current(Backdrop which) {
   KeptFrame frame;
@@ -41,16 +42,39 @@ GLsizei TextureSize(GLint pixels, bool anySize) {
   return size;
 }
 
-void MakeRoom(GLint width, GLint height) {
+// The driver's largest texture side; 0 when it does not say, which leaves it to the copy's error.
+GLint MaxTextureSize() {
+  GLint size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  return size;
+}
+
+// What came before (and a driver's complaint at the size query) is not the copy's doing. Bounded,
+// for a context that reports errors forever.
+void DiscardErrors() {
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+}
+
+// Binds a texture that holds width x height, made larger when it is too small. False when the
+// driver cannot make one that large: nothing is kept then.
+bool MakeRoom(GLint width, GLint height) {
   if (g_texture == 0) glGenTextures(1, &g_texture);
   glBindTexture(GL_TEXTURE_2D, g_texture);
-  if (width <= g_textureWidth && height <= g_textureHeight) return;
+  if (width <= g_textureWidth && height <= g_textureHeight) return true;
   const bool anySize = AnyTextureSize();
-  g_textureWidth = std::max(g_textureWidth, TextureSize(width, anySize));
-  g_textureHeight = std::max(g_textureHeight, TextureSize(height, anySize));
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g_textureWidth, g_textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  const GLsizei textureWidth = std::max(g_textureWidth, TextureSize(width, anySize));
+  const GLsizei textureHeight = std::max(g_textureHeight, TextureSize(height, anySize));
+  const GLint maxSize = MaxTextureSize();
+  DiscardErrors();
+  if (maxSize > 0 && std::max(textureWidth, textureHeight) > maxSize) return false;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  if (glGetError() != GL_NO_ERROR) return false;  // the texture keeps the room it had
+  g_textureWidth = textureWidth;
+  g_textureHeight = textureHeight;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return true;
 }
 
 // One texel per pixel, replacing what is there.
@@ -98,17 +122,25 @@ bool RestoreBackdrop(Backdrop which) {
 }
 
 void KeepBackdrop(Backdrop which) {
-  if (which == Backdrop::Changing) return;
+  if (which == Backdrop::Changing || g_refused) return;
   const KeptFrame now = Current(which);
   glPushAttrib(GL_TEXTURE_BIT);
-  MakeRoom(now.Viewport[2], now.Viewport[3]);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, now.Viewport[0], now.Viewport[1], now.Viewport[2], now.Viewport[3]);
+  bool kept = MakeRoom(now.Viewport[2], now.Viewport[3]);
+  if (kept) {
+    DiscardErrors();
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, now.Viewport[0], now.Viewport[1], now.Viewport[2], now.Viewport[3]);
+    kept = glGetError() == GL_NO_ERROR;
+  }
   glPopAttrib();
-  g_kept = now;
+  // A driver that cannot keep the picture is not asked again while its context lasts: the scene
+  // draws its backdrop every frame, as it would without a copy.
+  g_kept = kept ? now : KeptFrame{};
+  g_refused = !kept;
 }
 
 void ForgetBackdrop() {
   g_texture = 0;
+  g_refused = false;
   g_textureWidth = g_textureHeight = 0;
   g_kept = {};
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -16,17 +17,43 @@ std::vector<unsigned char> g_texImage;
 // State read back with glGet; it outlives Clear(), as a context's state outlives its calls.
 GLint g_viewport[4] = {};
 GLfloat g_clearColour[4] = {};
+GLint g_maxTextureSize = 8192;
+GLenum g_error = GL_NO_ERROR;
+std::string g_failingCall;
+GLenum g_failingError = GL_NO_ERROR;
 
 void Record(const char* name, std::initializer_list<double> args) {
   if (g_recording) g_calls.push_back({name, args});
+}
+
+// The first error stays until it is read, as in a context.
+void SetError(GLenum error) {
+  if (g_error == GL_NO_ERROR) g_error = error;
+}
+
+// True when the call was told to fail: it has set its error and does nothing more.
+bool Fails(const char* name) {
+  if (g_failingCall != name) return false;
+  g_failingCall.clear();
+  SetError(g_failingError);
+  return true;
 }
 
 }  // namespace
 
 namespace recording_gl {
 
+void SetMaxTextureSize(int size) { g_maxTextureSize = size; }
+void FailNextCall(std::string_view name, unsigned error) {
+  g_failingCall = name;
+  g_failingError = error;
+}
+void RaiseError(unsigned error) { SetError(error); }
+
 void Clear() {
   g_calls.clear();
+  g_error = GL_NO_ERROR;
+  g_failingCall.clear();
   g_nextTexture = 1;
   g_unpackAlignment = 4;
   g_texImage.clear();
@@ -105,14 +132,16 @@ void glDeleteTextures(GLsizei n, const GLuint* names) { Record("glDeleteTextures
 void glBindTexture(GLenum target, GLuint name) { Record("glBindTexture", {double(target), double(name)}); }
 void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, GLenum format,
                   GLenum type, const void* pixels) {
+  Record("glTexImage2D", {double(target), double(level), double(internal), double(w), double(h), double(border),
+                          double(format), double(type)});
+  if (Fails("glTexImage2D")) return;
+  if (g_maxTextureSize > 0 && (w > g_maxTextureSize || h > g_maxTextureSize)) return SetError(GL_INVALID_VALUE);
   if (g_recording && pixels) {
     const std::size_t channels = format == GL_RGBA ? 4 : format == GL_RGB ? 3 : 1;
     const std::size_t row = (w * channels + g_unpackAlignment - 1) / g_unpackAlignment * g_unpackAlignment;
     const auto* bytes = static_cast<const unsigned char*>(pixels);
     g_texImage.assign(bytes, bytes + row * h);
   }
-  Record("glTexImage2D", {double(target), double(level), double(internal), double(w), double(h), double(border),
-                          double(format), double(type)});
 }
 void glPixelStorei(GLenum name, GLint v) {
   if (name == GL_UNPACK_ALIGNMENT) g_unpackAlignment = v;
@@ -134,9 +163,12 @@ void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
   const GLint viewport[4] = {x, y, w, h};
   std::copy(viewport, viewport + 4, g_viewport);
 }
-// Only the state the show reads back: the viewport and the clear colour.
+// Only the state the show reads back: the viewport, the clear colour and the largest texture.
 void glGetIntegerv(GLenum name, GLint* out) {
   if (name == GL_VIEWPORT) std::copy(g_viewport, g_viewport + 4, out);
+  if (name != GL_MAX_TEXTURE_SIZE) return;
+  if (g_maxTextureSize > 0) *out = g_maxTextureSize;
+  else SetError(GL_INVALID_ENUM);
 }
 void glGetFloatv(GLenum name, GLfloat* out) {
   if (name == GL_COLOR_CLEAR_VALUE) std::copy(g_clearColour, g_clearColour + 4, out);
@@ -145,10 +177,15 @@ void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffse
                          GLsizei h) {
   Record("glCopyTexSubImage2D",
          {double(target), double(level), double(xoffset), double(yoffset), double(x), double(y), double(w), double(h)});
+  Fails("glCopyTexSubImage2D");
 }
 void glLineWidth(GLfloat w) { Record("glLineWidth", {w}); }
 void glPointSize(GLfloat s) { Record("glPointSize", {s}); }
-GLenum glGetError() { return GL_NO_ERROR; }
+GLenum glGetError() {
+  const GLenum error = g_error;
+  g_error = GL_NO_ERROR;
+  return error;
+}
 // The oldest OpenGL the show runs on.
 const GLubyte* glGetString(GLenum name) {
   return reinterpret_cast<const GLubyte*>(name == GL_VERSION ? "1.1 recording" : "");

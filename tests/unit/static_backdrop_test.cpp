@@ -12,6 +12,7 @@ namespace {
 
 class StaticBackdrop : public ::testing::Test {
  protected:
+  void TearDown() override { recording_gl::SetMaxTextureSize(8192); }
   void SetUp() override {
     ForgetBackdrop();
     recording_gl::Clear();
@@ -82,6 +83,55 @@ TEST_F(StaticBackdrop, IsPutBackOnlyForTheSameBackdropViewportAndClearColour) {
   EXPECT_TRUE(RestoreBackdrop(Backdrop::Pole)) << "the same again";
   ForgetBackdrop();
   EXPECT_FALSE(RestoreBackdrop(Backdrop::Pole)) << "forgotten with its context";
+}
+
+// Windows' own OpenGL 1.1 takes textures of 1024 at most, so a 1280 x 720 window (a 2048 x 1024
+// texture) gets no copy; nor does a driver that refuses the texture or the copy. The scene then
+// draws its backdrop every frame, as it would without a copy, and no copy is tried again until a
+// new context; a complaint left before, or a driver that does not know the largest size, stops
+// nothing.
+TEST_F(StaticBackdrop, IsKeptOnlyWhereTheDriverCanHoldTheCopy) {
+  struct Case {
+    const char* what;
+    int maxTextureSize;
+    GLsizei width, height;
+    const char* failingCall;
+    GLenum earlierError;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"1280 x 720 on a 1024 driver", 1024, 1280, 720, nullptr, GL_NO_ERROR, false},
+      {"1024 x 768 on a 1024 driver", 1024, 1024, 768, nullptr, GL_NO_ERROR, true},
+      {"the texture refused", 8192, 800, 600, "glTexImage2D", GL_NO_ERROR, false},
+      {"the copy refused", 8192, 800, 600, "glCopyTexSubImage2D", GL_NO_ERROR, false},
+      {"an earlier error", 8192, 800, 600, nullptr, GL_INVALID_OPERATION, true},
+      {"no largest size known", 0, 1280, 720, nullptr, GL_NO_ERROR, true},
+  };
+  for (const Case& c : cases) {
+    ForgetBackdrop();
+    recording_gl::Clear();
+    recording_gl::SetMaxTextureSize(c.maxTextureSize);
+    if (c.failingCall) recording_gl::FailNextCall(c.failingCall, GL_OUT_OF_MEMORY);
+    recording_gl::RaiseError(c.earlierError);
+    glViewport(0, 0, c.width, c.height);
+    KeepBackdrop(Backdrop::Pole);
+    for (const GlCall& image : recording_gl::CallsNamed("glTexImage2D"))
+      EXPECT_TRUE(c.maxTextureSize == 0 || (image[3] <= c.maxTextureSize && image[4] <= c.maxTextureSize)) << c.what;
+    EXPECT_EQ(RestoreBackdrop(Backdrop::Pole), c.kept) << c.what;
+    if (c.kept) continue;
+    EXPECT_EQ(recording_gl::Count("glBegin"), 0u) << c.what << ": no flat quad in place of the picture";
+    EXPECT_EQ(recording_gl::Count("glPushAttrib"), recording_gl::Count("glPopAttrib")) << c.what;
+
+    recording_gl::Clear();
+    KeepBackdrop(Backdrop::Pole);
+    EXPECT_EQ(recording_gl::Count("glTexImage2D") + recording_gl::Count("glCopyTexSubImage2D"), 0u)
+        << c.what << ": not tried again in the same context";
+    EXPECT_FALSE(RestoreBackdrop(Backdrop::Pole)) << c.what;
+    ForgetBackdrop();
+    recording_gl::SetMaxTextureSize(8192);
+    KeepBackdrop(Backdrop::Pole);
+    EXPECT_TRUE(RestoreBackdrop(Backdrop::Pole)) << c.what << ": tried again in a new context";
+  }
 }
 
 TEST_F(StaticBackdrop, AChangingBackdropIsNeverKept) {
