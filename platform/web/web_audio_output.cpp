@@ -17,6 +17,7 @@
 namespace {
 
 AudioFill g_fill = nullptr;
+AudioLost g_lost = nullptr;
 std::uint32_t g_latency = 0;
 std::vector<std::int16_t> g_buffer;
 
@@ -40,6 +41,11 @@ EM_JS(int, StartScriptProcessor, (int frameRate, int bufferFrames), {
   };
   node.connect(context.destination);
   Module["trovAudioNode"] = node;
+  // A context that stops running (the page's or the browser's doing) plays no more buffers: the
+  // device is lost.
+  context.onstatechange = () => {
+    if (context.state !== "running" && Module["trovAudioNode"] === node) Module["_LoseWebAudio"]();
+  };
   return 1;
 });
 
@@ -49,6 +55,8 @@ EM_JS(void, StopScriptProcessor, (), {
   node.onaudioprocess = null;
   node.disconnect();
   Module["trovAudioNode"] = null;
+  const context = Module["trovAudioContext"];
+  if (context) context.onstatechange = null;
 });
 // clang-format on
 
@@ -61,13 +69,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE std::int16_t* FillWebAudioBuffer(int frames) {
   return g_buffer.data();
 }
 
-// A context that stops is suspended, not failed: `lost` is never called.
-bool OpenAudioOutput(std::uint32_t frameRate, std::uint32_t bufferFrames, AudioFill fill, AudioLost /*lost*/) {
+// Called by the context when it stops running: the node is let go, and its last fill has returned
+// (every fill runs on this thread).
+extern "C" EMSCRIPTEN_KEEPALIVE void LoseWebAudio() {
+  StopScriptProcessor();
+  const AudioLost lost = g_lost;
+  g_lost = nullptr;
+  if (lost) lost();
+}
+
+bool OpenAudioOutput(std::uint32_t frameRate, std::uint32_t bufferFrames, AudioFill fill, AudioLost lost) {
   if (g_fill != nullptr) return false;
   g_fill = fill;
+  g_lost = lost;
   g_latency = bufferFrames;  // the node asks for a buffer while the one before it plays
   if (StartScriptProcessor(static_cast<int>(frameRate), static_cast<int>(bufferFrames))) return true;
   g_fill = nullptr;
+  g_lost = nullptr;
   return false;
 }
 
@@ -77,4 +95,5 @@ std::uint32_t AudioOutputLatencyFrames() { return g_latency; }
 void CloseAudioOutput() {
   StopScriptProcessor();
   g_fill = nullptr;
+  g_lost = nullptr;
 }

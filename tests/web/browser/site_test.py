@@ -66,6 +66,17 @@ class Site(unittest.TestCase):
         page.wait_for("(() => { const now = trovProgram._TrovWebClock(), back = now < lastClock;"
                       " lastClock = now; return back; })()", timeout=20)
 
+    def assert_clock_at_pace(self, page):
+        """About a second of show in a second (taken again should the music's start, where the clock
+        goes back to 0, fall between the readings)."""
+        for _ in range(2):
+            clock, wall = page.evaluate("[trovProgram._TrovWebClock(), performance.now()]")
+            time.sleep(1.5)
+            clock2, wall2 = page.evaluate("[trovProgram._TrovWebClock(), performance.now()]")
+            if clock2 >= clock:
+                break
+        self.assertTrue(0.7 < (clock2 - clock) / (wall2 - wall) < 1.3, (clock, clock2, wall, wall2))
+
     def assert_frames_change(self, page):
         first = canvas(page)
         lit = sum(1 for y in range(0, first.height, 4) for x in range(0, first.width, 4) if sum(first.rgb(x, y)) > 60)
@@ -95,7 +106,7 @@ class Site(unittest.TestCase):
                          [["Demo!", False], ["Die", False]])
         self.assertEqual(page.console_errors(), [])
 
-    def test_demo_loads_under_its_bar_then_shows_changing_frames_with_sound_until_escape(self):
+    def test_demo_loads_under_its_bar_shows_frames_with_sound_goes_on_silently_if_it_stops_until_escape(self):
         page = self.open()
         self.start(page)
         self.assertEqual(page.evaluate("[canvas.width, canvas.height]"), [640, 480])
@@ -114,6 +125,11 @@ class Site(unittest.TestCase):
         played = page.evaluate("trovProgram.trovAudioFrames") - before
         self.assertTrue(0.5 * 44100 < played < 2 * 44100, played)
         self.assertNotIn(("warning", "trov: no sound device; playing silently"), page.console())
+        # A context that stops running mid-show hands the clock over to the silent output.
+        page.evaluate("trovProgram.trovAudioContext.suspend()")
+        page.wait_for("!trovProgram.trovAudioNode")
+        self.assert_clock_at_pace(page)
+        self.assert_frames_change(page)
 
         page.press("Escape", "Escape", 27)
         page.wait_for(READY)
@@ -128,15 +144,7 @@ class Site(unittest.TestCase):
         self.assert_frames_change(page)
         self.assertIn(("warning", "trov: no sound device; playing silently"), page.console())
         self.assertFalse(page.evaluate("trovProgram.trovAudioFrames"))
-        # The clock runs at its pace: about a second of show in a second (taken again should the
-        # music's start, where the clock goes back to 0, fall between the readings).
-        for _ in range(2):
-            clock, wall = page.evaluate("[trovProgram._TrovWebClock(), performance.now()]")
-            time.sleep(1.5)
-            clock2, wall2 = page.evaluate("[trovProgram._TrovWebClock(), performance.now()]")
-            if clock2 >= clock:
-                break
-        self.assertTrue(0.7 < (clock2 - clock) / (wall2 - wall) < 1.3, (clock, clock2, wall, wall2))
+        self.assert_clock_at_pace(page)
         page.press("Escape", "Escape", 27)
         page.wait_for(READY)
         self.assertEqual(page.console_errors(), [])
