@@ -68,6 +68,15 @@ int Refuse(const std::string& why) {
 
 bool AsksForSettings(const CommandLine& line) { return line.Windowed || line.Mode || line.NoVerticalSync; }
 
+// The dialog is laid out in pixels of a 96 dpi desktop: on a larger scale the system draws it
+// larger, while the show's window, made after, stays one pixel per pixel.
+struct ScopedSystemScaledWindows {
+  ScopedSystemScaledWindows() { BeginSystemScaledWindows(); }
+  ~ScopedSystemScaledWindows() { EndSystemScaledWindows(); }
+  ScopedSystemScaledWindows(const ScopedSystemScaledWindows&) = delete;
+  ScopedSystemScaledWindows& operator=(const ScopedSystemScaledWindows&) = delete;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,9 +98,13 @@ int main(int argc, char** argv) {
     if (line.NoDialog) {
       settings = &settled.emplace(SettleWithoutDialog(line));
     } else if (OpenSetupDialogDisplay(&why)) {
-      TVorklanDemoSetup& dialog = CreateSetupDialog(line);
-      RunSetupDialog(dialog);
-      settings = &dialog;
+      TVorklanDemoSetup* dialog;
+      {
+        const ScopedSystemScaledWindows scaled;
+        dialog = &CreateSetupDialog(line);
+        RunSetupDialog(*dialog);
+      }
+      settings = dialog;
     } else if (!why.empty()) {
       return ReportNoDisplay(why);
     } else if (AsksForSettings(line)) {

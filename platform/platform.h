@@ -205,6 +205,13 @@ void EndFineTimer();
 // or pipe stays where it goes. Nothing to do elsewhere.
 void ConnectStandardStreams();
 
+// Windows made between these two calls are drawn at the desktop's scale by the system, as it draws
+// a program that knows nothing of scales (the setup dialog, laid out in pixels of a 96 dpi
+// desktop); the rest keep one pixel per pixel, as the program's manifest asks. Nothing to do where
+// windows are not scaled, or where Windows is older than 10.
+void BeginSystemScaledWindows();
+void EndSystemScaledWindows();
+
 // Why no window can appear here, or null when the window system has a display to show on.
 const char* MissingDisplayReason();
 

@@ -106,6 +106,8 @@ void EndFineTimer() { --g_fineTimerRequests; }
 int NullFineTimerRequests() { return g_fineTimerRequests; }
 
 void ConnectStandardStreams() {}
+void BeginSystemScaledWindows() {}
+void EndSystemScaledWindows() {}
 
 IconHandle LoadIconResource(ModuleInstance, const char* name) {
   static auto* loaded = new std::map<std::string, PlatformIcon>;

@@ -100,6 +100,8 @@ std::uint32_t TickCount() { return SDL_GetTicks(); }
 bool BeginFineTimer() { return false; }
 void EndFineTimer() {}
 void ConnectStandardStreams() {}
+void BeginSystemScaledWindows() {}
+void EndSystemScaledWindows() {}
 
 IconHandle LoadIconResource(ModuleInstance, const char* name) {
   // Icons from the program's resources are shared and live as long as the process.

@@ -86,6 +86,8 @@ std::uint32_t TickCount() { return static_cast<std::uint32_t>(emscripten_get_now
 bool BeginFineTimer() { return false; }
 void EndFineTimer() {}
 void ConnectStandardStreams() {}
+void BeginSystemScaledWindows() {}
+void EndSystemScaledWindows() {}
 
 IconHandle LoadIconResource(ModuleInstance, const char* name) {
   static auto* loaded = new std::map<std::string, PlatformIcon>;

@@ -11,7 +11,17 @@
 namespace {
 
 MessageBoxObserver g_observer = nullptr;
-UINT g_timerPeriod = 0;  // ms asked of timeBeginPeriod, 0 while nothing is asked
+UINT g_timerPeriod = 0;                          // ms asked of timeBeginPeriod, 0 while nothing is asked
+DPI_AWARENESS_CONTEXT g_outerScaling = nullptr;  // the thread's own, while scaled windows are made
+
+// Per-thread awareness came with Windows 10 (1607): looked up, so the executable still starts on
+// older ones.
+DPI_AWARENESS_CONTEXT SetThreadScaling(DPI_AWARENESS_CONTEXT context) {
+  using SetContext = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  static const auto set = reinterpret_cast<SetContext>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext")));
+  return set ? set(context) : nullptr;
+}
 
 // A standard handle the parent gave: a file, a pipe, or a console of its own.
 bool Given(DWORD which) {
@@ -53,6 +63,14 @@ void EndFineTimer() {
   if (g_timerPeriod == 0) return;
   timeEndPeriod(g_timerPeriod);
   g_timerPeriod = 0;
+}
+
+// A window keeps the awareness its thread had when it was made.
+void BeginSystemScaledWindows() { g_outerScaling = SetThreadScaling(DPI_AWARENESS_CONTEXT_UNAWARE); }
+
+void EndSystemScaledWindows() {
+  if (g_outerScaling) SetThreadScaling(g_outerScaling);
+  g_outerScaling = nullptr;
 }
 
 // A program of the desktop starts without a console; started from one, it writes there once it
