@@ -2,15 +2,13 @@
 # rate, so that the dialog lists none and offers a window: the dialog with its caption and picture;
 # Enter starts the show in the window the box names, which loads, creaks and plays its scenes until
 # Escape; a windowed mode gets its exact client size; a mode the display refuses gives the message
-# and a window. On Xorg's dummy driver, whose modes are listed: the Windowed box gives a framed
-# window in the chosen mode and leaves the desktop's mode alone. With the argument "whole": the
-# show from the command line to its natural end, exit 0.
+# and a window. On Xorg's dummy driver, whose modes are listed: Enter switches the display to the
+# preselected mode and Escape brings the desktop's back; the Windowed box gives a framed window in
+# that mode and leaves the desktop's mode alone. With the argument "whole": the show from the
+# command line to its natural end, exit 0.
 #
 # Expects TROV_EXE (trov.exe); TROV_WINE is the loader that runs it (default wine) and TROV_WINEARCH
 # its prefix's kind (default win32).
-#
-# Xorg's dummy driver takes Wine down in its full-screen path (see README.md): only windows open
-# there.
 source "$(dirname "$0")/../e2e/lib.sh"
 
 # This build makes only Windows programs: the X probe of the Linux tests is built here.
@@ -113,11 +111,21 @@ read -r width height < <(client_size "$SHOW_WINDOW" | tr x ' ')
 hold_escape_until_exit "$SHOW_WINDOW" 60
 [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after Escape in the window"
 
-step "on a display whose modes are listed, the Windowed box gives a framed window in that mode"
+step "on a display whose modes are listed, Enter switches to the preselected mode, Escape back"
 wineserver -k 2>/dev/null || true
 kill "$SERVER_PID" && wait "$SERVER_PID" 2>/dev/null
 SERVER_PID=""
 start_dummy_xorg
+open_dialog
+keys_to "$DIALOG" Return
+SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
+wait_mode 1024x768@60 20
+[ "$(client_size "$SHOW_WINDOW")" = 1024x768 ] || fail "the full-screen window is $(client_size "$SHOW_WINDOW")"
+hold_escape_until_exit "$SHOW_WINDOW" 60
+[ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after Escape full screen"
+wait_mode "$DESKTOP_MODE" 20
+
+step "the Windowed box gives a framed window in that mode and leaves the desktop's mode alone"
 open_dialog
 # Focus starts on the mode list, whose first row is preselected (1024 x 768 at 60 Hz): Tab to
 # "Use Vertical Sync", Tab to "Windowed", tick it.
