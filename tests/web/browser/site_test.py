@@ -183,16 +183,22 @@ SIZE = (640, 480)
 # What the page may differ from the desktop by: the mean difference of a colour channel, in levels,
 # and the share of pixels with a channel off by more than 16 levels. Measured here: at most 0.44
 # levels (the greetings) and 0.1 % (the figure) across the moments; a neighbouring scene's picture
-# comes out at 13.7 levels and 18.6 % or more, lost textures at 164 and 80 %, the lines left
-# undrawn at 4.4 and 2.6 %.
+# comes out at 13.7 levels and 18.6 % or more, the pole scene's logo lost at 6.1 and 5.4 %, the
+# lines left undrawn at 4.4 and 2.6 %.
 MEAN_LIMIT = 1.5
 OFF_LIMIT = 0.01
 
-# Faults made in the page's WebGL, to show that the comparison sees them: every texture left
-# without its picture; every untextured primitive (the lines, points and flat shapes) left undrawn.
-LOST_TEXTURES = """
-for (const Context of [WebGLRenderingContext, WebGL2RenderingContext])
-  Context.prototype.texImage2D = function () {};
+# Faults made in the page's WebGL, to show that the comparison sees them: one texture left without
+# its picture (the second the show loads, the logo the pole scene draws beside the pole); every
+# untextured primitive (the lines, points and flat shapes) left undrawn.
+LOST_TEXTURE = """
+for (const Context of [WebGLRenderingContext, WebGL2RenderingContext]) {
+  const { texImage2D } = Context.prototype;
+  let uploads = 0;
+  Context.prototype.texImage2D = function (...args) {
+    if (uploads++ !== 1) return texImage2D.apply(this, args);
+  };
+}
 """
 MISSING_LINES = """
 for (const Context of [WebGLRenderingContext, WebGL2RenderingContext]) {
@@ -289,7 +295,7 @@ class Moments(unittest.TestCase):
                 self.assertFalse(matches(measured), measured)
 
     def test_a_lost_texture_or_missing_lines_do_not_pass(self):
-        for name, fault, scene in (("lost textures", LOST_TEXTURES, "logo"), ("missing lines", MISSING_LINES, "greetings")):
+        for name, fault, scene in (("a lost texture", LOST_TEXTURE, "pole"), ("missing lines", MISSING_LINES, "greetings")):
             with self.subTest(name):
                 measured = difference(self.draw(MOMENTS[scene], fault), self.desktop[scene])
                 print(f"{name} at {scene}: mean difference {measured[0]:.3f}, {measured[1] * 100:.3f} % off",
