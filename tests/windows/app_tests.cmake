@@ -19,3 +19,9 @@ add_test(NAME windows_console_output
   COMMAND ${CMAKE_COMMAND} "-DRUN=${CMAKE_CROSSCOMPILING_EMULATOR}" -DEXE=$<TARGET_FILE:trov>
           -DVERSION=${PROJECT_VERSION} -P ${CMAKE_CURRENT_SOURCE_DIR}/console_output.cmake)
 set_tests_properties(windows_console_output PROPERTIES ENVIRONMENT "${TROV_WINE_ENV}" TIMEOUT 300 LABELS slow)
+
+# The 1 ms timer asked for while the show runs and given back at its end, seen in Wine's trace.
+add_test(NAME e2e_wine_fine_timer
+  COMMAND env TROV_EXE=$<TARGET_FILE:trov> TROV_WINE=${CMAKE_CROSSCOMPILING_EMULATOR} TROV_WINEARCH=${TROV_WINEARCH}
+          bash ${CMAKE_CURRENT_SOURCE_DIR}/wine_fine_timer.sh)
+set_tests_properties(e2e_wine_fine_timer PROPERTIES TIMEOUT 300 LABELS e2e)
