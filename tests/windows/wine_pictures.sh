@@ -12,7 +12,7 @@ source "$(dirname "$0")/../e2e/lib.sh"
 start_server Xvfb -screen 0 1280x1024x24 -noreset -nolisten tcp || fail "Xvfb did not start"
 # A prefix of its own, whose desktop is on this display.
 export WINEPREFIX=$WORK/wine WINEARCH=$TROV_WINEARCH WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k 2>/dev/null; cleanup' EXIT
+trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; cleanup || true' EXIT
 "$TROV_WINE" wineboot -i >"$WORK/wineboot.out" 2>&1 || fail "wineboot failed: $(tail -3 "$WORK/wineboot.out")"
 wineserver -w
 

@@ -19,7 +19,7 @@ PROBE=$WORK/x11_probe
 WINE=${TROV_WINE:-wine}
 export WINEPREFIX=$WORK/wine WINEARCH=${TROV_WINEARCH:-win32} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine's server outlives the programs; it goes before the prefix does.
-trap 'wineserver -k 2>/dev/null; cleanup' EXIT
+trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; cleanup || true' EXIT
 printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$WINE" "$TROV_EXE" >"$WORK/trov"
 chmod +x "$WORK/trov"
 TROV=$WORK/trov
