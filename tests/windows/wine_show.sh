@@ -39,9 +39,12 @@ if [ "${1:-}" = whole ]; then
   step "the whole show, from the command line to its natural end"
   start_program "$TROV" --no-dialog --windowed --mode 640x480
   SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
-  # Loading, the creak and about 100 s of music, drawn by Mesa's software rasteriser.
+  opened=$SECONDS
+  # Loading, the creak and the music's 864 sixteenths (92.6 s), drawn by Mesa's software rasteriser.
   wait_exit 400
   [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE at the show's end"
+  # The clock is the music's position: the end cannot come before the music has played through.
+  [ $((SECONDS - opened)) -ge 92 ] || fail "the show ended after $((SECONDS - opened)) s, before its music did"
   echo "PASS"
   exit 0
 fi
