@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -14,10 +15,10 @@
 
 namespace {
 
-// Enough queued that a refill coming a scheduling slice late still finds the device playing: Wine
-// hands each buffer on to its own sound server in periods of its own, so it may report several
-// buffers done at once, late. The clock allows for what is queued, so the depth costs no sync.
-constexpr int kBufferCount = 8;
+// Enough queued (93 ms) that a refill three buffers late still finds the device playing; Wine marks
+// buffers done in bursts on a tick of its own. Not more: beyond what it is given to play, Wine
+// holds a part the queue cannot see, and that part grows with the queue's depth.
+constexpr int kBufferCount = 4;
 // The device has taken no buffer for this many waits of 100 ms with all of them queued: it has
 // stopped playing. Counted in waits, not time, so a machine waking from sleep does not count.
 constexpr int kStalledWaits = 10;
@@ -32,19 +33,24 @@ std::vector<std::uint8_t> g_samples[kBufferCount];
 WAVEHDR g_headers[kBufferCount];
 AudioFill g_fill = nullptr;
 AudioLost g_lost = nullptr;
+std::uint32_t g_bufferFrames = 0;
 std::uint64_t g_written = 0;  // frames handed to the device since it opened
+int g_queued = 0;             // buffers handed to it and not yet seen done
 double g_latency = 0.0;       // smoothed, in frames
 std::atomic<std::uint32_t> g_latencyFrames{0};
 
-// How far ahead of what is heard the next buffer starts, from the device's own playing position
-// (it counts what the system has really played, its mixer's delay included), wrapping as it does.
+// How far ahead of what is heard the buffer about to be filled starts: the buffers queued before it,
+// or, where the device's playing position says more (a system mixer holding what it took from
+// them), that. Wine's position counts a buffer played once Wine has taken it, so there the queue
+// says more.
 void MeasureLatency(bool prefilling) {
+  double ahead = static_cast<double>(g_queued) * g_bufferFrames;
   MMTIME position{};
   position.wType = TIME_SAMPLES;
-  if (waveOutGetPosition(g_device, &position, sizeof position) != MMSYSERR_NOERROR || position.wType != TIME_SAMPLES)
-    return;
-  const auto ahead = static_cast<std::uint32_t>(g_written) - position.u.sample;
-  if (ahead > g_written) return;
+  if (waveOutGetPosition(g_device, &position, sizeof position) == MMSYSERR_NOERROR && position.wType == TIME_SAMPLES) {
+    const auto unplayed = static_cast<std::uint32_t>(g_written) - position.u.sample;  // wraps as the device's does
+    if (unplayed <= g_written) ahead = std::max(ahead, static_cast<double>(unplayed));
+  }
   // While the ring is first filled, each buffer is a whole buffer further ahead: no smoothing.
   g_latency = prefilling ? ahead : g_latency + kLatencySmoothing * (ahead - g_latency);
   g_latencyFrames = static_cast<std::uint32_t>(g_latency + 0.5);
@@ -53,7 +59,8 @@ void MeasureLatency(bool prefilling) {
 bool Queue(WAVEHDR& header, bool prefilling) {
   MeasureLatency(prefilling);
   g_fill(nullptr, reinterpret_cast<std::uint8_t*>(header.lpData), static_cast<int>(header.dwBufferLength));
-  g_written += header.dwBufferLength / 4;
+  g_written += g_bufferFrames;
+  ++g_queued;
   return waveOutWrite(g_device, &header, sizeof header) == MMSYSERR_NOERROR;
 }
 
@@ -70,6 +77,7 @@ bool Play() {
     }
     idleWaits = 0;
     while ((g_headers[next].dwFlags & WHDR_DONE) && !g_stopping) {
+      --g_queued;
       if (!Queue(g_headers[next], false)) return false;
       next = (next + 1) % kBufferCount;
     }
@@ -126,7 +134,9 @@ bool OpenAudioOutput(std::uint32_t frameRate, std::uint32_t bufferFrames, AudioF
   }
   g_fill = fill;
   g_lost = lost;
+  g_bufferFrames = bufferFrames;
   g_written = 0;
+  g_queued = 0;
   g_latency = (kBufferCount - 1) * bufferFrames;  // until the device says where it is
   g_latencyFrames = static_cast<std::uint32_t>(g_latency);
   g_stopping = false;
