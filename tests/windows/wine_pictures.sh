@@ -44,7 +44,8 @@ fi
 # Differing pixels of two RGB pictures of WIDTH: their number, the box around them, the largest
 # difference of a channel; nothing when they are equal.
 differences() {  # A B WIDTH
-  cmp -l "$1" "$2" | awk -v w="$3" '
+  # cmp's status 1 says they differ, which the report below says better.
+  { cmp -l "$1" "$2" || [ $? -eq 1 ]; } | awk -v w="$3" '
     function octal(s, v, i) { for (i = 1; i <= length(s); i++) v = v * 8 + substr(s, i, 1); return v }
     { p = int(($1 - 1) / 3); d = octal($2) - octal($3); if (d < 0) d = -d
       if (!(p in seen)) { seen[p] = 1; n++ }
