@@ -1,6 +1,6 @@
 # Makes the release zip with CPack from CONFIG into WORK and checks what it holds: trov.exe for
 # ARCH (win32 or win64), the executable built at EXE less its symbols, and trov.txt, a note in
-# Windows' line ends that names the version and the keys; nothing else.
+# Windows' line ends whose title line is TITLE and which names the keys; nothing else.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/unpacked)
@@ -57,7 +57,7 @@ string(FIND "${bytes}" " 0a" bare_lf)
 if(first_crlf EQUAL -1 OR NOT bare_lf EQUAL -1)
   message(FATAL_ERROR "trov.txt does not end its lines as Windows does")
 endif()
-foreach(must "version ${VERSION}, ${ARCH} Windows" "Vorklan" "Escape" "--windowed" "--no-dialog")
+foreach(must "${TITLE}" "Vorklan" "Escape" "--windowed" "--no-dialog")
   string(FIND "${note}" "${must}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "trov.txt does not say \"${must}\"")
