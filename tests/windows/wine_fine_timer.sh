@@ -13,7 +13,7 @@ PROBE=$WORK/x11_probe
 # A prefix of its own, as the trace's filter is a setting of the prefix.
 WINE=${TROV_WINE:-wine}
 export WINEPREFIX=$WORK/wine WINEARCH=${TROV_WINEARCH:-win32} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k 2>/dev/null; cleanup' EXIT
+trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; cleanup || true' EXIT
 
 start_server Xvfb -screen 0 1280x1024x24 -noreset -nolisten tcp || fail "Xvfb did not start"
 step "making the Wine prefix, tracing the timer calls of winmm"
