@@ -34,6 +34,16 @@ client_size() { xdotool getwindowgeometry "$1" | awk '/Geometry:/ {print $2}'; }
 colour_is() {  # WINDOW, X Y W H, then an awk test on r, g, b
   "$PROBE" colour "$1" $2 | awk "{ r = \$1; g = \$2; b = \$3; exit !($3) }"
 }
+# What the dialog's mode box holds and shows, from Wine's trace of its list (the dialog has no other
+# list): the row selected last, as its text.
+box_shows() {
+  local selected
+  selected=$(grep -a -o 'LISTBOX_SetSelection cur_sel=[-0-9]* index=[-0-9]*' "$WORK/program.out" |
+    tail -1 | sed 's/.*index=//')
+  grep -a -o "added item $selected L\".*\"" "$WORK/program.out" | tail -1 |
+    sed 's/^added item [0-9]* L"//; s/"$//'
+}
+box_rows() { grep -a -c 'LISTBOX_InsertString.*added item' "$WORK/program.out"; }
 
 if [ "${1:-}" = whole ]; then
   step "the whole show, from the command line to its natural end"
@@ -50,7 +60,7 @@ if [ "${1:-}" = whole ]; then
 fi
 
 step "the dialog shows its caption and its picture"
-open_dialog
+WINEDEBUG=trace+listbox open_dialog
 [ "$(client_size "$DIALOG")" = 625x500 ] || fail "the dialog's client area is $(client_size "$DIALOG")"
 # The picture's orange along the top edge, where no control lies.
 colour_is "$DIALOG" "0 0 625 60" "r > 180 && g > 80 && g < 170 && b < 90" ||
@@ -58,6 +68,8 @@ colour_is "$DIALOG" "0 0 625 60" "r > 180 && g > 80 && g < 170 && b < 90" ||
 
 step "Enter starts the show in the window the box names"
 # No mode listed: the box reads "1024 x 768 in a window", with Windowed ticked and locked.
+[ "$(box_rows)" -eq 1 ] && [ "$(box_shows)" = "1024 x 768 in a window" ] ||
+  fail "the mode box holds $(box_rows) rows and shows \"$(box_shows)\""
 keys_to "$DIALOG" Return
 SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
 [ "$(client_size "$SHOW_WINDOW")" = 1024x768 ] || fail "the show's window is $(client_size "$SHOW_WINDOW"), not 1024x768"
@@ -119,7 +131,8 @@ wineserver -k 2>/dev/null || true
 kill "$SERVER_PID" && wait "$SERVER_PID" 2>/dev/null
 SERVER_PID=""
 start_dummy_xorg
-open_dialog
+WINEDEBUG=trace+listbox open_dialog
+[ "$(box_shows)" = "1024 x 768 x 60 Hz, 32 bpp" ] || fail "the mode box shows \"$(box_shows)\""
 keys_to "$DIALOG" Return
 SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
 wait_mode 1024x768@60 20
