@@ -15,10 +15,10 @@
 
 namespace {
 
-// Enough queued (93 ms) that a refill three buffers late still finds the device playing; Wine marks
-// buffers done in bursts on a tick of its own. Not more: beyond what it is given to play, Wine
-// holds a part the queue cannot see, and that part grows with the queue's depth.
-constexpr int kBufferCount = 4;
+// Enough queued (70 ms) that a refill two buffers late still finds the device playing. Not more:
+// beyond what it is given, Wine holds a part the queue cannot see that grows with the queue's depth
+// (through PulseAudio, four buffers put the picture 15 to 30 ms further behind what is heard).
+constexpr int kBufferCount = 3;
 // The device has taken no buffer for this many waits of 100 ms with all of them queued: it has
 // stopped playing. Counted in waits, not time, so a machine waking from sleep does not count.
 constexpr int kStalledWaits = 10;
