@@ -3,10 +3,10 @@
 # The show heard through Wine's PulseAudio driver into a null sink and seen on Xvfb, both grabbed
 # on one clock, as on Linux: the picture in step with what is heard and the music heard whole.
 # Wine counts a buffer played once it has taken it and marks it done when it likes, so the wave
-# output cannot see how much Wine still holds: from one run to the next the picture moved by 45 ms
-# against what was heard. Here it is held to 25 ms more either way than on Linux.
+# output cannot see how much Wine still holds: over five runs the cut to the greetings came 12 to
+# 66 ms after its sample. Here the picture is held to 35 ms more either way than on Linux.
 add_test(NAME e2e_wine_heard_in_step
-  COMMAND env TROV_EXE=$<TARGET_FILE:trov> TROV_WINE=${CMAKE_CROSSCOMPILING_EMULATOR} SLACK_MS=25
+  COMMAND env TROV_EXE=$<TARGET_FILE:trov> TROV_WINE=${CMAKE_CROSSCOMPILING_EMULATOR} SLACK_MS=35
           bash ${CMAKE_SOURCE_DIR}/tests/e2e/heard_in_step.sh)
 set_tests_properties(e2e_wine_heard_in_step PROPERTIES ENVIRONMENT "${TROV_WINE_ENV}" TIMEOUT 300 LABELS e2e)
 
