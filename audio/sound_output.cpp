@@ -13,8 +13,8 @@
 
 namespace {
 
-// The silent output says it holds one buffer ahead of what is "heard", as the outputs it stands
-// in for did before they said their own.
+// The silent output drops each buffer it takes; it counts that buffer as still ahead of what is
+// "heard", as a double-buffered device would, so a show without sound keeps a device's timing.
 constexpr std::uint32_t kSilentLatencyFrames = kSoundDeviceFrames;
 
 bool g_deviceOpen = false;              // written by the caller's thread only
