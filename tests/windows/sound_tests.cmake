@@ -17,6 +17,13 @@ add_test(NAME e2e_wine_load_error
           TROV_WINE=${CMAKE_CROSSCOMPILING_EMULATOR} bash ${CMAKE_SOURCE_DIR}/tests/load_error/wine_load_error.sh)
 set_tests_properties(e2e_wine_load_error PROPERTIES ENVIRONMENT "${TROV_WINE_ENV}" TIMEOUT 300 LABELS e2e)
 
+# The sound server killed a moment into the logo: the wave output gives the device up and the show
+# goes on on the silent output at the music's pace.
+add_test(NAME e2e_wine_device_lost
+  COMMAND env TROV_EXE=$<TARGET_FILE:trov> TROV_WINE=${CMAKE_CROSSCOMPILING_EMULATOR}
+          bash ${CMAKE_SOURCE_DIR}/tests/sound/wine_device_lost.sh)
+set_tests_properties(e2e_wine_device_lost PROPERTIES ENVIRONMENT "${TROV_WINE_ENV}" TIMEOUT 300 LABELS e2e)
+
 # The sound layer's tests of a device on Windows' threads: the clock allowing for the latency the
 # device says, a device lost mid-show handing over to the silent output, exit() with the device
 # playing. The null backend's device stands in, as on Linux; the rest of the suite needs lame.
