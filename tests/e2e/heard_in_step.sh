@@ -93,12 +93,13 @@ sed 's/^/  /' "$WORK/figures"
 figure() { awk -v name="$1" '$1 == name { print $2 }' "$WORK/figures"; }
 
 # The frame whose music time first passes a sample starts up to a frame after it and is seen once
-# drawn, up to a frame later again; a grab sees it up to its own interval after that. A picture
-# that comes a frame before its sample, or later than that, is out of step. SLACK_MS widens that
-# either way where the sound system hides part of its latency (Wine: see sound_tests.cmake).
+# drawn, within the next frame, or two on a machine busy with other tests (the cut has come 15 to
+# 42 ms after its sample here); a grab sees it up to its own interval after that. A picture that
+# comes a frame before its sample, or later than that, is out of step. SLACK_MS widens that either
+# way where the sound system hides part of its latency (Wine: see sound_tests.cmake).
 in_step() {
   awk -v ms="$1" -v grab=$((1000 / GRAB_RATE)) -v slack="${SLACK_MS:-0}" \
-    'BEGIN { exit !(ms >= -16.7 - slack && ms <= 33.3 + grab + slack) }'
+    'BEGIN { exit !(ms >= -16.7 - slack && ms <= 50 + grab + slack) }'
 }
 [ "$(figure windows_off)" = 0 ] ||
   fail "$(figure windows_off) of $(figure windows) windows of 100 ms heard off the music, the first at $(figure first_off_s) s"

@@ -4,9 +4,10 @@
 # on one clock, as on Linux: the picture in step with what is heard and the music heard whole.
 # Wine counts a buffer played once it has taken it and marks it done when it likes, so the wave
 # output cannot see how much Wine still holds: over five runs the cut to the greetings came 12 to
-# 66 ms after its sample. Here the picture is held to 35 ms more either way than on Linux.
+# 66 ms after its sample, the logo's white 31 ms before to 6 ms after. Here the picture is held
+# to 25 ms more either way than on Linux.
 add_test(NAME e2e_wine_heard_in_step
-  COMMAND env TROV_EXE=$<TARGET_FILE:trov> TROV_WINE=${CMAKE_CROSSCOMPILING_EMULATOR} SLACK_MS=35
+  COMMAND env TROV_EXE=$<TARGET_FILE:trov> TROV_WINE=${CMAKE_CROSSCOMPILING_EMULATOR} SLACK_MS=25
           bash ${CMAKE_SOURCE_DIR}/tests/e2e/heard_in_step.sh)
 set_tests_properties(e2e_wine_heard_in_step PROPERTIES ENVIRONMENT "${TROV_WINE_ENV}" TIMEOUT 300 LABELS e2e)
 
