@@ -29,7 +29,6 @@ struct Capture {
   Capture(int width, int height, double at) : Show(width, height, kCaptureFps, kCaptureSeed, false), At(at) {}
   OfflineShow Show;
   double At;
-  bool Started = false;
   bool Over = false;  // drawn, or failed
 };
 
@@ -49,28 +48,16 @@ void StopAll() {
 // One turn of the capture: frames up to the moment; false once it is drawn, or failed.
 bool CaptureTurn(Capture& c) {
   OfflineShow& show = c.Show;
-  const double frameMs = 1000.0 / show.Fps();
   const double began = emscripten_get_now();
   do {
-    // As trov-capture: full size from two frames before the moment, and around the music's start,
-    // which comes on the frame after the creak stops, wherever the creak's clock stood.
-    const double predicted = c.Started ? show.ShowTime() + frameMs : -show.CreakLengthMs();
-    const bool nearMusicStart = show.InCreak() && c.At >= 0 && show.ShowTime() >= -3 * frameMs;
-    const bool fullSize = predicted >= c.At - 2 * frameMs || nearMusicStart;
-    show.Step(fullSize);
-    c.Started = true;
-    if (show.Ended()) {
-      Fail("the show ended before the moment asked for");
-      return false;
-    }
-    if (show.ShowTime() >= c.At - 1e-6) {
-      if (!fullSize) {
-        Fail("the moment asked for was missed");
+    switch (show.StepTowards(c.At)) {
+      case MomentStep::Before: break;
+      case MomentStep::Reached:
+        PresentCanvasFrame();
+        std::printf("trov: drew %.0f ms\n", show.ShowTime());
         return false;
-      }
-      PresentCanvasFrame();
-      std::printf("trov: drew %.0f ms\n", show.ShowTime());
-      return false;
+      case MomentStep::Missed: Fail("the moment asked for was missed"); return false;
+      case MomentStep::Ended: Fail("the show ended before the moment asked for"); return false;
     }
   } while (emscripten_get_now() - began < kCaptureTurnMs);
   return true;

@@ -17,21 +17,11 @@ namespace {
 constexpr int kFps = 60;
 constexpr std::uint64_t kSeed = 1;  // trov-capture's default
 
-// The first frame at or after `at`, stepped as trov-capture steps towards a single moment: frames
-// more than two frames ahead of it go into the tiny viewport.
+// The first frame at or after `at`, stepped as trov-capture steps towards it.
 bool DrawMoment(OfflineShow& show, double at) {
-  const double frameMs = 1000.0 / kFps;
-  bool started = false;
-  while (!show.Ended()) {
-    const double predicted = started ? show.ShowTime() + frameMs : -show.CreakLengthMs();
-    const bool nearMusicStart = show.InCreak() && at >= 0 && show.ShowTime() >= -3 * frameMs;
-    const bool fullSize = predicted >= at - 2 * frameMs || nearMusicStart;
-    show.Step(fullSize);
-    started = true;
-    if (show.Ended()) return false;
-    if (show.ShowTime() >= at - 1e-6) return fullSize;
-  }
-  return false;
+  MomentStep step = MomentStep::Before;
+  while (step == MomentStep::Before) step = show.StepTowards(at);
+  return step == MomentStep::Reached;
 }
 
 int Capture(double at, int width, int height, const std::string& out) {

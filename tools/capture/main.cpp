@@ -67,28 +67,20 @@ enum class Outcome { Done, Interrupted, Failed };
 // quit signal stopped it; Failed, said on standard error, when a moment was missed.
 Outcome CaptureMoments(OfflineShow& show, const std::vector<double>& moments, bool progress,
                        const std::function<void(std::size_t, OfflineShow&)>& onFrame) {
-  const double frameMs = 1000.0 / show.Fps();
   const double first = -show.CreakLengthMs();
   const auto start = std::chrono::steady_clock::now();
   std::size_t next = 0;
-  bool started = false;
   for (long long frame = 0; next < moments.size() && !show.Ended(); ++frame) {
     if (Interrupted()) return Outcome::Interrupted;
-    const double target = moments[next];
-    const double predicted = started ? show.ShowTime() + frameMs : first;
-    // The music starts on the frame after the creak stops, wherever the creak's clock stood.
-    const bool nearMusicStart = show.InCreak() && target >= 0 && show.ShowTime() >= -3 * frameMs;
-    const bool fullSize = predicted >= target - 2 * frameMs || nearMusicStart;
-    show.Step(fullSize);
-    started = true;
-    if (show.Ended()) break;
-    while (next < moments.size() && show.ShowTime() >= moments[next] - 1e-6) {
-      if (!fullSize) {
-        std::fprintf(stderr, "trov-capture: missed the moment %s\n", Ms(moments[next]).c_str());
-        return Outcome::Failed;
-      }
-      onFrame(next++, show);
+    const MomentStep step = show.StepTowards(moments[next]);
+    if (step == MomentStep::Ended) break;
+    if (step == MomentStep::Missed) {
+      std::fprintf(stderr, "trov-capture: missed the moment %s\n", Ms(moments[next]).c_str());
+      return Outcome::Failed;
     }
+    // One frame may be the first at or after several moments.
+    while (step == MomentStep::Reached && next < moments.size() && show.ShowTime() >= moments[next] - 1e-6)
+      onFrame(next++, show);
     if (progress && frame % 30 == 0)
       ShowProgress(show.ShowTime() - first, moments.back() - first, std::chrono::steady_clock::now() - start);
   }

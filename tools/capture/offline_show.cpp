@@ -72,6 +72,18 @@ void OfflineShow::Step(bool fullSize, std::vector<std::int16_t>* audio) {
   if (run_.MusicStarted && TimelineRowFor(frameTime_) == kShowOverRow) run_.Running = false;
 }
 
+MomentStep OfflineShow::StepTowards(double at) {
+  const double frameMs = 1000.0 / fps_;
+  const double predicted = frame_ > 0 ? ShowTime() + frameMs : -creakLengthMs_;
+  // The music starts on the frame after the creak stops, wherever the creak's clock stood.
+  const bool nearMusicStart = inCreak_ && at >= 0 && ShowTime() >= -3 * frameMs;
+  const bool fullSize = predicted >= at - 2 * frameMs || nearMusicStart;
+  Step(fullSize);
+  if (Ended()) return MomentStep::Ended;
+  if (ShowTime() < at - 1e-6) return MomentStep::Before;
+  return fullSize ? MomentStep::Reached : MomentStep::Missed;
+}
+
 std::vector<std::uint8_t> OfflineShow::ReadRgb() const {
   std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width_) * height_ * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

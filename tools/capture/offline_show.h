@@ -12,6 +12,14 @@
 #include "show/run_state.h"
 #include "show/window_procedure.h"
 
+// Where a step towards a moment left the show.
+enum class MomentStep {
+  Before,   // the moment is still ahead
+  Reached,  // this frame is the first at or after it, drawn at full size
+  Missed,   // this frame passed it in the tiny viewport
+  Ended,    // the show ended first
+};
+
 class OfflineShow {
  public:
   // Lets a loading error pass, with what was made torn down.
@@ -28,6 +36,9 @@ class OfflineShow {
   // Mixes the next frame's sound (appended to `audio` when given: interleaved 16-bit stereo at
   // 44100 Hz) and draws the frame, at full size or into a tiny viewport that nobody sees.
   void Step(bool fullSize, std::vector<std::int16_t>* audio = nullptr);
+  // Steps one frame towards the moment `at` (ms on the show's axis), drawing it at full size only
+  // from two frames before the moment, so that the frames nobody sees cost little.
+  MomentStep StepTowards(double at);
   // What the last step drew: the creak or the music phase, and its clock value in ms.
   bool InCreak() const { return inCreak_; }
   double FrameTime() const { return frameTime_; }
