@@ -31,9 +31,12 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 unset PULSE_SERVER
 stop_all() {
   if [ -n "${GRAB_PID:-}" ]; then kill -INT "$GRAB_PID" 2>/dev/null || true; fi
-  if [ -n "${TROV_EXE:-}" ]; then wineserver -k 2>/dev/null || true; fi
+  if [ -n "${TROV_EXE:-}" ]; then
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+  fi
   pulseaudio --kill 2>/dev/null || true
-  cleanup
+  cleanup || true  # the X server goes even when the program has gone already
 }
 trap stop_all EXIT
 pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-target=file:"$WORK/pulse.log" \

@@ -19,7 +19,7 @@ export XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset PULSE_SERVER
 export WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k 2>/dev/null || true; pulseaudio --kill 2>/dev/null || true; cleanup' EXIT
+trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; pulseaudio --kill 2>/dev/null || true; cleanup || true' EXIT
 pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-level=info --log-target=file:"$WORK/pulse.log" \
   -L module-native-protocol-unix -L "module-null-sink sink_name=rec rate=44100 format=s16le channels=2" ||
   fail "pulseaudio did not start: $(tail -3 "$WORK/pulse.log")"

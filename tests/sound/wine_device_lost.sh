@@ -18,7 +18,7 @@ PROBE=$WORK/x11_probe
 export XDG_RUNTIME_DIR=$WORK/runtime WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset PULSE_SERVER
-trap 'wineserver -k 2>/dev/null || true; pulseaudio --kill 2>/dev/null || true; cleanup' EXIT
+trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; pulseaudio --kill 2>/dev/null || true; cleanup || true' EXIT
 pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-level=info --log-target=file:"$WORK/pulse.log" \
   -L module-native-protocol-unix -L "module-null-sink sink_name=rec rate=44100 format=s16le channels=2" ||
   fail "pulseaudio did not start: $(tail -3 "$WORK/pulse.log")"
