@@ -9,50 +9,32 @@
 # sound server through Wine's PulseAudio driver); MUSIC is the main music's MP3 (by default the committed one). The test builds its reader of the recordings
 # (heard_in_step.cpp) and, unless PROBE names it, the X probe.
 source "$(dirname "$0")/lib.sh"
-if [ -n "${TROV_EXE:-}" ]; then
-  TROV="${TROV_WINE:-wine} $TROV_EXE"
-  export WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-fi
+if [ -n "${TROV_EXE:-}" ]; then TROV="${TROV_WINE:-wine} $TROV_EXE"; fi
 MUSIC=${MUSIC:-$E2E_DIR/../../resources/main_music.mp3}
 export SDL_AUDIODRIVER=pulseaudio
 
-for tool in pulseaudio pactl ffmpeg ffprobe c++; do
+for tool in ffmpeg ffprobe c++; do
   command -v $tool >/dev/null || fail "$tool is not installed (scripts/deps lists it)"
 done
 c++ -std=c++20 -O2 -o "$WORK/heard_in_step" "$E2E_DIR/heard_in_step.cpp" || fail "cannot build the reader"
-if [ -z "${PROBE:-}" ]; then
-  c++ -std=c++20 -O1 -o "$WORK/x11_probe" "$E2E_DIR/x11_probe.cpp" -lX11 -lXrandr || fail "cannot build the X probe"
-  PROBE=$WORK/x11_probe
-fi
+if [ -z "${PROBE:-}" ]; then build_probe; fi
 
-# The sound server: its own runtime folder and home, so it meets no other and leaves nothing behind.
-export XDG_RUNTIME_DIR=$WORK/runtime HOME=$WORK/home
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
-unset PULSE_SERVER
 stop_all() {
   if [ -n "${GRAB_PID:-}" ]; then kill -INT "$GRAB_PID" 2>/dev/null || true; fi
-  if [ -n "${TROV_EXE:-}" ]; then
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-  fi
-  pulseaudio --kill 2>/dev/null || true
+  stop_wine
+  stop_sound_server
   cleanup || true  # the X server goes even when the program has gone already
 }
 trap stop_all EXIT
-pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-target=file:"$WORK/pulse.log" \
-  -L module-native-protocol-unix -L "module-null-sink sink_name=rec rate=44100 format=s16le channels=2" ||
-  fail "pulseaudio did not start: $(tail -3 "$WORK/pulse.log")"
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl set-default-sink rec || fail "no null sink"
+# The sound server gets a home of its own too, so that it leaves nothing behind.
+export HOME=$WORK/home
+mkdir -m 700 "$HOME"
+start_sound_server
 
 # A small screen: the grab's load stays light, or its sound input drops packets.
 readonly WIDTH=320 HEIGHT=240 GRAB_RATE=120
 start_server Xvfb -screen 0 ${WIDTH}x${HEIGHT}x24 -noreset -nolisten tcp || fail "Xvfb did not start"
-if [ -n "${TROV_EXE:-}" ]; then
-  step "making the Wine prefix"
-  ${TROV_WINE:-wine} wineboot -i >"$WORK/wineboot.out" 2>&1 || fail "wineboot failed: $(tail -3 "$WORK/wineboot.out")"
-  wineserver -w
-fi
+if [ -n "${TROV_EXE:-}" ]; then make_wine_prefix; fi
 
 step "grabbing the screen and the sink from the start"
 ffmpeg -nostdin -loglevel error -thread_queue_size 4096 -use_wallclock_as_timestamps 1 -f x11grab \

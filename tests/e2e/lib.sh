@@ -134,3 +134,49 @@ start_dummy_xorg() {
     skip "Xorg cannot run here: $(tail -n3 "$WORK/server.log" | tr '\n' ' ')"
   wait_mode "$DESKTOP_MODE" 10
 }
+
+# The X probe built here, for the tests of a build that makes none (the Windows builds).
+build_probe() {
+  c++ -std=c++20 -O1 -o "$WORK/x11_probe" "$E2E_DIR/x11_probe.cpp" -lX11 -lXrandr || fail "cannot build the X probe"
+  PROBE=$WORK/x11_probe
+}
+
+# A Wine prefix of the test's own, made on the test's X server (a prefix's desktop stays on the
+# display of the first program started in it); quiet, and without Mono and Gecko, which the show
+# does not need. Sets WINE, the loader (TROV_WINE, default wine); TROV_WINEARCH, when given, is the
+# prefix's kind.
+make_wine_prefix() {
+  WINE=${TROV_WINE:-wine}
+  export WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ -n "${TROV_WINEARCH:-}" ]; then export WINEARCH=$TROV_WINEARCH; fi
+  step "making the Wine prefix"
+  "$WINE" wineboot -i >"$WORK/wineboot.out" 2>&1 || fail "wineboot failed: $(tail -3 "$WORK/wineboot.out")"
+  wineserver -w
+}
+# Wine's server outlives the programs: it goes before its prefix does. Only the test's own.
+stop_wine() {
+  [ "${WINEPREFIX:-}" = "$WORK/wine" ] || return 0
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+
+# A PulseAudio server of the test's own, in a runtime folder of its own so that it meets no other,
+# with a null sink, "rec", the default; its monitor, rec.monitor, records what is played there.
+start_sound_server() {
+  for tool in pulseaudio pactl; do
+    command -v $tool >/dev/null || fail "$tool is not installed (scripts/deps lists it)"
+  done
+  export XDG_RUNTIME_DIR=$WORK/runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  unset PULSE_SERVER
+  SOUND_SERVER=1
+  pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-level=info --log-target=file:"$WORK/pulse.log" \
+    -L module-native-protocol-unix -L "module-null-sink sink_name=rec rate=44100 format=s16le channels=2" ||
+    fail "pulseaudio did not start: $(tail -3 "$WORK/pulse.log")"
+  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  pactl set-default-sink rec || fail "no null sink"
+}
+stop_sound_server() {
+  [ -n "${SOUND_SERVER:-}" ] || return 0
+  pulseaudio --kill 2>/dev/null || true
+}

@@ -8,26 +8,11 @@
 #
 # Expects TROV_EXE (trov.exe) and TROV_WINE, the loader that runs it (default wine).
 source "$(dirname "$0")/../e2e/lib.sh"
-WINE=${TROV_WINE:-wine}
-for tool in pulseaudio pactl c++; do
-  command -v $tool >/dev/null || fail "$tool is not installed (scripts/deps lists it)"
-done
-c++ -std=c++20 -O1 -o "$WORK/x11_probe" "$E2E_DIR/x11_probe.cpp" -lX11 -lXrandr || fail "cannot build the X probe"
-PROBE=$WORK/x11_probe
-
-export XDG_RUNTIME_DIR=$WORK/runtime WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset PULSE_SERVER
-trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; pulseaudio --kill 2>/dev/null || true; cleanup || true' EXIT
-pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-level=info --log-target=file:"$WORK/pulse.log" \
-  -L module-native-protocol-unix -L "module-null-sink sink_name=rec rate=44100 format=s16le channels=2" ||
-  fail "pulseaudio did not start: $(tail -3 "$WORK/pulse.log")"
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-
+trap 'stop_wine; stop_sound_server; cleanup || true' EXIT
+build_probe
+start_sound_server
 start_server Xvfb -screen 0 320x240x24 -noreset -nolisten tcp || fail "Xvfb did not start"
-step "making the Wine prefix"
-"$WINE" wineboot -i >"$WORK/wineboot.out" 2>&1 || fail "wineboot failed: $(tail -3 "$WORK/wineboot.out")"
-wineserver -w
+make_wine_prefix
 
 step "the show, playing into the sound server"
 start_program "$WINE" "$TROV_EXE" --no-dialog --mode 320x240

@@ -6,18 +6,12 @@
 # Expects TROV_EXE (trov.exe); TROV_WINE is the loader that runs it (default wine) and TROV_WINEARCH
 # its prefix's kind (default win32).
 source "$(dirname "$0")/../e2e/lib.sh"
-
-c++ -std=c++20 -O1 -o "$WORK/x11_probe" "$E2E_DIR/x11_probe.cpp" -lX11 -lXrandr || fail "cannot build the X probe"
-PROBE=$WORK/x11_probe
-
-# A prefix of its own, as the trace's filter is a setting of the prefix.
-WINE=${TROV_WINE:-wine}
-export WINEPREFIX=$WORK/wine WINEARCH=${TROV_WINEARCH:-win32} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; cleanup || true' EXIT
-
+trap 'stop_wine; cleanup || true' EXIT
+build_probe
 start_server Xvfb -screen 0 1280x1024x24 -noreset -nolisten tcp || fail "Xvfb did not start"
-step "making the Wine prefix, tracing the timer calls of winmm"
-"$WINE" wineboot -i >"$WORK/wineboot.out" 2>&1 || fail "wineboot failed: $(tail -3 "$WORK/wineboot.out")"
+# A prefix of its own, as the trace's filter is a setting of the prefix.
+make_wine_prefix
+step "tracing the timer calls of winmm"
 "$WINE" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ \
   /d 'winmm.timeBeginPeriod;winmm.timeEndPeriod' /f >>"$WORK/wineboot.out" 2>&1 || fail "cannot set the trace's filter"
 wineserver -w

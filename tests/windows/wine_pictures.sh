@@ -9,12 +9,9 @@
 source "$(dirname "$0")/../e2e/lib.sh"
 
 [ -x "$LINUX_CAPTURE" ] || skip "no Linux trov-capture at $LINUX_CAPTURE: build the dev preset first"
+trap 'stop_wine; cleanup || true' EXIT
 start_server Xvfb -screen 0 1280x1024x24 -noreset -nolisten tcp || fail "Xvfb did not start"
-# A prefix of its own, whose desktop is on this display.
-export WINEPREFIX=$WORK/wine WINEARCH=$TROV_WINEARCH WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; cleanup || true' EXIT
-"$TROV_WINE" wineboot -i >"$WORK/wineboot.out" 2>&1 || fail "wineboot failed: $(tail -3 "$WORK/wineboot.out")"
-wineserver -w
+make_wine_prefix
 
 # ms size scene: the logo on white, the door, the figure's strokes, the pole, the greetings over the
 # blurred title, the credits; two of them at a wide size as well.

@@ -11,23 +11,13 @@
 # its prefix's kind (default win32).
 source "$(dirname "$0")/../e2e/lib.sh"
 
-# This build makes only Windows programs: the X probe of the Linux tests is built here.
-c++ -std=c++20 -O1 -o "$WORK/x11_probe" "$E2E_DIR/x11_probe.cpp" -lX11 -lXrandr || fail "cannot build the X probe"
-PROBE=$WORK/x11_probe
-
-# A Wine prefix of its own, quiet; without Mono and Gecko, which the show does not need.
-WINE=${TROV_WINE:-wine}
-export WINEPREFIX=$WORK/wine WINEARCH=${TROV_WINEARCH:-win32} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine's server outlives the programs; it goes before the prefix does.
-trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; cleanup || true' EXIT
+trap 'stop_wine; cleanup || true' EXIT
+build_probe
+start_server Xvfb -screen 0 1280x1024x24 -noreset -nolisten tcp || fail "Xvfb did not start"
+make_wine_prefix
 printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$WINE" "$TROV_EXE" >"$WORK/trov"
 chmod +x "$WORK/trov"
 TROV=$WORK/trov
-
-start_server Xvfb -screen 0 1280x1024x24 -noreset -nolisten tcp || fail "Xvfb did not start"
-step "making the Wine prefix"
-"$WINE" wineboot -i >"$WORK/wineboot.out" 2>&1 || fail "wineboot failed: $(tail -3 "$WORK/wineboot.out")"
-wineserver -w
 
 # The client area is the X window Wine maps for it (no window manager draws a frame here).
 client_size() { xdotool getwindowgeometry "$1" | awk '/Geometry:/ {print $2}'; }
