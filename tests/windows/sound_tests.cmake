@@ -32,5 +32,8 @@ add_executable(sound_tests ${CMAKE_SOURCE_DIR}/tests/sound/sound_device_test.cpp
                            ${CMAKE_SOURCE_DIR}/tests/sound/sound_fixtures.cpp)
 target_link_libraries(sound_tests PRIVATE trov_audio trov_platform gtest gtest_main)
 set_target_properties(sound_tests PROPERTIES TROV_PLATFORM_BACKEND trov_platform_null)
+# They read the clock against real time to a few milliseconds: alone, as Wine's threads wake late
+# on a machine busy with the whole show and the other Wine tests (seen: 22 readings in 0.6 s).
 add_test(NAME sound_device_tests_wine COMMAND sound_tests --gtest_filter=SoundDevice*)
-set_tests_properties(sound_device_tests_wine PROPERTIES ENVIRONMENT "${TROV_WINE_ENV}" TIMEOUT 300 LABELS sound)
+set_tests_properties(sound_device_tests_wine PROPERTIES ENVIRONMENT "${TROV_WINE_ENV}" TIMEOUT 300 LABELS sound
+                                                        RUN_SERIAL ON)
