@@ -4,20 +4,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <map>
 #include <mutex>
 #include <optional>
-#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/audio_output.h"
 #include "platform/null/null_platform.h"
-#include "platform/resources.h"
-
-struct PlatformIcon {
-  std::string Name;
-};
+#include "platform/resource_icon.h"
 
 namespace {
 
@@ -109,16 +103,7 @@ void ConnectStandardStreams() {}
 void BeginSystemScaledWindows() {}
 void EndSystemScaledWindows() {}
 
-IconHandle LoadIconResource(ModuleInstance, const char* name) {
-  static auto* loaded = new std::map<std::string, PlatformIcon>;
-  if (auto it = loaded->find(name); it != loaded->end()) return &it->second;
-  try {
-    FindDataResource(name);
-  } catch (const ResourceNotFound&) {
-    return nullptr;
-  }
-  return &loaded->emplace(name, PlatformIcon{name}).first->second;
-}
+IconHandle LoadIconResource(ModuleInstance, const char* name) { return ResourceIcon(name); }
 
 const char* MissingDisplayReason() { return nullptr; }
 

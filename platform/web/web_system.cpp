@@ -4,16 +4,10 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
-#include <map>
 #include <optional>
-#include <string>
 
 #include "platform/platform.h"
-#include "platform/resources.h"
-
-struct PlatformIcon {
-  std::string Name;
-};
+#include "platform/resource_icon.h"
 
 namespace {
 
@@ -89,16 +83,7 @@ void ConnectStandardStreams() {}
 void BeginSystemScaledWindows() {}
 void EndSystemScaledWindows() {}
 
-IconHandle LoadIconResource(ModuleInstance, const char* name) {
-  static auto* loaded = new std::map<std::string, PlatformIcon>;
-  if (auto it = loaded->find(name); it != loaded->end()) return &it->second;
-  try {
-    FindDataResource(name);
-  } catch (const ResourceNotFound&) {
-    return nullptr;
-  }
-  return &loaded->emplace(name, PlatformIcon{name}).first->second;
-}
+IconHandle LoadIconResource(ModuleInstance, const char* name) { return ResourceIcon(name); }
 
 // The page cannot be there without a screen.
 const char* MissingDisplayReason() { return nullptr; }
