@@ -63,6 +63,9 @@ bool SoundChannelPlay(SoundHandle channel, bool restart);
 bool SoundChannelStop(SoundHandle channel);
 // kSoundPlaying while playing, including the buffered end that is still to be heard.
 std::uint32_t SoundChannelIsActive(SoundHandle channel);
+// True once the first sample of the channel's current play has been heard (at once offline);
+// false before that, while it waits behind what the output has queued, and once stopped.
+bool SoundChannelIsHeard(SoundHandle channel);
 std::uint64_t SoundChannelGetPosition(SoundHandle channel);
 std::uint64_t SoundChannelGetLength(SoundHandle channel);  // a module's from libxmp's scan
 double SoundChannelBytes2Seconds(SoundHandle channel, std::uint64_t position);

@@ -104,6 +104,12 @@ std::uint32_t SoundChannelIsActive(SoundHandle handle) {
   return ChannelIsAudible(*channel, AudibleFrame()) ? kSoundPlaying : kSoundInactive;
 }
 
+bool SoundChannelIsHeard(SoundHandle handle) {
+  std::lock_guard lock(Sound().publishLock);
+  const SoundChannel* channel = FindChannel(handle);
+  return channel != nullptr && ChannelIsHeard(*channel, AudibleFrame());
+}
+
 std::uint64_t SoundChannelGetPosition(SoundHandle handle) {
   std::lock_guard lock(Sound().publishLock);
   const SoundChannel* channel = FindChannel(handle);

@@ -139,6 +139,11 @@ bool ChannelIsAudible(const SoundChannel& channel, std::uint64_t audible) {
          (channel.state == ChannelState::Ended && !HasEndedAudibly(channel, audible));
 }
 
+bool ChannelIsHeard(const SoundChannel& channel, std::uint64_t audible) {
+  if (channel.state == ChannelState::Stopped) return false;
+  return Sound().offline || MarkAt(channel, audible) != nullptr;
+}
+
 std::uint64_t ChannelOutputFrame(const SoundChannel& channel, std::uint64_t audible) {
   if (channel.state == ChannelState::Stopped) return channel.restFrame;
   const ChannelMark* mark = MarkAt(channel, audible);

@@ -104,6 +104,7 @@ void MixFrames(std::int16_t* out, std::uint32_t frames);
 SoundChannel* FindChannel(SoundHandle handle);
 std::uint64_t AudibleFrame();  // output frame being heard now; never goes back
 bool ChannelIsAudible(const SoundChannel& channel, std::uint64_t audible);
+bool ChannelIsHeard(const SoundChannel& channel, std::uint64_t audible);
 std::uint64_t ChannelOutputFrame(const SoundChannel& channel, std::uint64_t audible);
 std::uint64_t ChannelPosition(const SoundChannel& channel, std::uint64_t audible);  // own-rate frames
 std::uint32_t ChannelOrderRow(const SoundChannel& channel, std::uint64_t audible);

@@ -14,6 +14,13 @@ double ChannelMilliseconds(SoundHandle channel) {
   return SoundChannelBytes2Seconds(channel, SoundChannelGetPosition(channel)) * 1000.0;
 }
 
+// The music was asked to play but waits behind what the output has queued. Until its first sample
+// is heard the creak's last frame stands, so that the logo's white comes with the music.
+bool MusicWaitsToBeHeard(const DemoRun& run) {
+  return run.MusicStarted && CreakSound != 0 && SoundChannelIsActive(MainMusic) == kSoundPlaying &&
+         !SoundChannelIsHeard(MainMusic);
+}
+
 // The quit message ends the pump; the run goes on only to make its window anew in the other mode.
 // A quit that ends the show wins over a switch already queued beside it.
 FrameTurn TakeQuit(DemoRun& run, const WindowMessage& quit) {
@@ -47,24 +54,26 @@ double DrawDemoFrame(DemoRun& run) {
   CheckEscape(run);
   ClearPictureBars(run.Window.Init.KeepAspect);
   const double previousTime = run.Window.PreviousTime;
-  double frameTime;
-  if (SoundChannelIsActive(CreakSound) == kSoundPlaying) {
-    frameTime = ChannelMilliseconds(CreakSound);
+  const bool creakPlays = SoundChannelIsActive(CreakSound) == kSoundPlaying;
+  if (!creakPlays && SoundChannelIsActive(MainMusic) != kSoundPlaying && !run.MusicStarted) {
+    SoundChannelPlay(MainMusic, false);
+    run.MusicStarted = true;
+  }
+  if (creakPlays || MusicWaitsToBeHeard(run)) {
+    const double frameTime = ChannelMilliseconds(CreakSound);
     MusicTime = frameTime;
     SceneCreak(frameTime - previousTime);
-  } else {
-    if (SoundChannelIsActive(MainMusic) != kSoundPlaying && !run.MusicStarted) {
-      SoundChannelPlay(MainMusic, false);
-      run.MusicStarted = true;
-      // The creak has played out and is not heard again: its samples can go.
-      SoundStreamFree(CreakSound);
-      CreakSound = 0;
-    }
-    frameTime = ChannelMilliseconds(MainMusic);
-    MusicTime = frameTime;
-    UpdateStrokeWobble();
-    if (!RunTimeline(MusicTime, frameTime - previousTime)) RequestQuit(run.Window);
+    return frameTime;
   }
+  if (CreakSound != 0 && run.MusicStarted) {
+    // The creak has played out and is not heard again: its samples can go.
+    SoundStreamFree(CreakSound);
+    CreakSound = 0;
+  }
+  const double frameTime = ChannelMilliseconds(MainMusic);
+  MusicTime = frameTime;
+  UpdateStrokeWobble();
+  if (!RunTimeline(MusicTime, frameTime - previousTime)) RequestQuit(run.Window);
   return frameTime;
 }
 

@@ -160,6 +160,36 @@ TEST(SoundDevice, TheHeardFrameAllowsForTheLatencyTheDeviceSays) {
   }
 }
 
+// A play is heard once its first mixed frame has come through the device's latency, not when it
+// is asked for: the show holds its first music frame until then. Offline it is heard at once.
+TEST(SoundDevice, APlayIsHeardAfterTheDeviceLatency) {
+  const Bytes wav = MakeWav(44100, 2, 16, SquareWave(44100, 2, 100, 8000));
+  {
+    DeviceSession session(8192);  // 186 ms
+    ASSERT_TRUE(session.opened());
+    const SoundHandle stream = SoundStreamCreate(wav.data(), static_cast<std::uint32_t>(wav.size()), 0);
+    EXPECT_FALSE(SoundChannelIsHeard(stream));
+    std::this_thread::sleep_for(milliseconds(100));  // the clock settles on the device's pace
+    const auto asked = Clock::now();
+    ASSERT_TRUE(SoundChannelPlay(stream, true));
+    EXPECT_FALSE(SoundChannelIsHeard(stream));
+    ASSERT_TRUE(WaitFor([&] { return SoundChannelIsHeard(stream); }, milliseconds(2000)));
+    const double waited = SecondsSince(asked);
+    // One buffer may pass before the first mixed frame; a busy machine wakes a little late.
+    EXPECT_GT(waited, 0.186 - 0.01);
+    EXPECT_LT(waited, 0.186 + 0.0232 + 0.1);
+    EXPECT_LT(Seconds(stream), 0.05);
+    ASSERT_TRUE(SoundChannelStop(stream));
+    EXPECT_FALSE(SoundChannelIsHeard(stream));
+  }
+  SoundSession offline(true);
+  ASSERT_TRUE(offline.opened());
+  const SoundHandle stream = SoundStreamCreate(wav.data(), static_cast<std::uint32_t>(wav.size()), 0);
+  ASSERT_TRUE(SoundChannelPlay(stream, true));
+  EXPECT_TRUE(SoundChannelIsHeard(stream));
+  EXPECT_FALSE(SoundChannelIsHeard(0));
+}
+
 // A device that fails while the music plays hands over to the silent output: the position goes
 // on at real-time pace from where it was, and the session still closes cleanly.
 TEST(SoundDevice, AFailedDeviceHandsOverToTheSilentOutputAtTheSamePace) {
