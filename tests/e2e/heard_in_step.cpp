@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -117,13 +118,21 @@ int main(int argc, char** argv) {
 
   // The recorder stamps a packet when it takes it, after its last frame came: each stamp bounds
   // the heard clock from above, and the earliest of them, frame for frame, is the clock itself.
-  double clockStart = 1e300;  // wall time of heard frame 0
+  // The sink's clock drifts from the wall clock by a few hundred parts per million, so the clock
+  // at a moment is read from the packets heard within two seconds of it.
+  std::vector<std::pair<double, double>> stamped;  // (frames heard by the packet's end, stamp)
   double counted = 0;
   for (const auto& packet : packets) {
     counted += packet.at(1) / 4;
-    clockStart = std::min(clockStart, packet.at(0) - counted / kRate);
+    stamped.emplace_back(counted, packet.at(0));
   }
-  const auto heardAt = [&](std::size_t frame) { return clockStart + static_cast<double>(frame) / kRate; };
+  const auto heardAt = [&](std::size_t frame) {  // wall time of heard frame `frame`
+    double at = 1e300;
+    for (const auto& [end, stamp] : stamped)
+      if (std::fabs(end - static_cast<double>(frame)) < 2 * kRate)
+        at = std::min(at, stamp - (end - static_cast<double>(frame)) / kRate);
+    return at;
+  };
   std::printf("heard_frames %zu\npackets_frames %.0f\n", heardFrames, counted);
 
   // 100 ms windows of the music from its first sample to the end of what was heard.
@@ -162,6 +171,7 @@ int main(int argc, char** argv) {
   report("logo_white", musicHeard, firstFrameNear(musicHeard, [](double g) { return g > 200; }));
   if (musicStart + kGreetingsFrame < heardFrames) {
     const double cutHeard = heardAt(musicStart + kGreetingsFrame);
+    std::printf("sink_drift_ppm %.0f\n", ((cutHeard - musicHeard) * kRate / kGreetingsFrame - 1) * 1e6);
     // From the bright pole to the greetings' dark backdrop.
     report("greetings_cut", cutHeard, firstFrameNear(cutHeard, [](double g) { return g < 80; }));
   } else {

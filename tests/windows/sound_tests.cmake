@@ -1,15 +1,13 @@
 # Tests under Wine of the sound on Windows: the wave-out device, its clock and its failures.
 
 # The show heard through Wine's PulseAudio driver into a null sink and seen on Xvfb, both grabbed
-# on one clock, as on Linux: the picture in step with what is heard and the music heard whole.
-# Wine counts a buffer played once it has taken it and marks it done when it likes, so the wave
-# output cannot see how much Wine still holds: over five runs the cut to the greetings came 12 to
-# 66 ms after its sample, the logo's white 31 ms before to 6 ms after. Here the picture is held
-# to 25 ms more either way than on Linux.
+# on the wall clock, as on Linux: the picture in step with what is heard and the music heard whole.
+# Alone, as on Linux: the bounds are a frame wide.
 add_test(NAME e2e_wine_heard_in_step
-  COMMAND env TROV_EXE=$<TARGET_FILE:trov> TROV_WINE=${CMAKE_CROSSCOMPILING_EMULATOR} SLACK_MS=25
+  COMMAND env TROV_EXE=$<TARGET_FILE:trov> TROV_WINE=${CMAKE_CROSSCOMPILING_EMULATOR}
           bash ${CMAKE_SOURCE_DIR}/tests/e2e/heard_in_step.sh)
-set_tests_properties(e2e_wine_heard_in_step PROPERTIES ENVIRONMENT "${TROV_WINE_ENV}" TIMEOUT 300 LABELS e2e)
+set_tests_properties(e2e_wine_heard_in_step PROPERTIES ENVIRONMENT "${TROV_WINE_ENV}" TIMEOUT 300 LABELS e2e
+                                                       RUN_SERIAL ON)
 
 # A resource cut short: the loader's box with the wave output playing, then exit 1.
 add_executable(break_resource ${CMAKE_SOURCE_DIR}/tests/load_error/break_resource.cpp)
