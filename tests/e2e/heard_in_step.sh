@@ -62,12 +62,7 @@ step "the show from its start to the greetings"
 start_program $TROV --no-dialog --mode ${WIDTH}x${HEIGHT}
 SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
 # Loading and the creak (about 7 s), then the logo's white; the cut comes 54.9 s of music later.
-deadline=$((SECONDS + 90))
-until [ "$("$PROBE" brightness "$SHOW_WINDOW" 2>/dev/null || echo 0)" -gt 200 ]; do
-  kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the show ended by itself"
-  [ $SECONDS -lt $deadline ] || fail "the logo did not come in time"
-  sleep 0.2
-done
+wait_brighter "$SHOW_WINDOW" 200 90 "the logo did not come in time"
 sleep 56
 kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the show ended by itself"
 sleep 1

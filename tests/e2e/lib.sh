@@ -162,6 +162,18 @@ stop_wine() {
 
 # A PulseAudio server of the test's own, in a runtime folder of its own so that it meets no other,
 # with a null sink, "rec", the default; its monitor, rec.monitor, records what is played there.
+# Waits until the mean brightness of WINDOW (or of its region X Y W H) is above LEVEL; fails with
+# MESSAGE after SECONDS, or at once when the program ends first.
+wait_brighter() {
+  local window=$1 level=$2 message=$4 deadline=$((SECONDS + $3))
+  shift 4
+  until [ "$("$PROBE" brightness "$window" "$@" 2>/dev/null || echo 0)" -gt "$level" ]; do
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the show ended by itself"
+    [ $SECONDS -lt $deadline ] || fail "$message"
+    sleep 0.2
+  done
+}
+
 start_sound_server() {
   for tool in pulseaudio pactl; do
     command -v $tool >/dev/null || fail "$tool is not installed (scripts/deps lists it)"

@@ -46,13 +46,8 @@ start_program "$TROV" --no-dialog --windowed --mode 1024x576 --keep-aspect --mut
 SHOW_WINDOW=$(wait_window "$SHOW_TITLE" 60)
 [ "$(xdotool getwindowgeometry "$SHOW_WINDOW" | awk '/Geometry/ { print $2 }')" == 1024x576 ] ||
   fail "the window is not 1024 x 576: $(xdotool getwindowgeometry "$SHOW_WINDOW")"
-deadline=$((SECONDS + 240))
 # The picture is 768 x 576 in the middle, a bar of 128 pixels on either side.
-until [ "$("$PROBE" brightness "$SHOW_WINDOW" 140 0 744 576)" -gt 240 ]; do
-  kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the show ended by itself"
-  [ $SECONDS -lt $deadline ] || fail "the picture never turned white"
-  sleep 0.5
-done
+wait_brighter "$SHOW_WINDOW" 240 240 "the picture never turned white" 140 0 744 576
 for bar in "0 0 120 576" "904 0 120 576"; do
   # shellcheck disable=SC2086
   [ "$("$PROBE" brightness "$SHOW_WINDOW" $bar)" -lt 5 ] || fail "the bar at $bar is not black"
